@@ -1,0 +1,110 @@
+#include "app/settings_load.h"
+
+#include "common/numbers.h"
+#include "common/text.h"
+
+namespace vellumix {
+namespace {
+
+constexpr int32_t kFirstRunSplitter = 200;
+
+void WriteNumber(const SettingsStore& store, const char* name, int32_t value) {
+  store.SettingAccess(Access::kWrite, name, &value);
+}
+
+void RunFirstTimeSetup(const SettingsStore& store, QSize screen) {
+  const QRect placement = FirstRunPlacement(screen);
+  WriteNumber(store, "Xpos", placement.x());
+  WriteNumber(store, "Ypos", placement.y());
+  WriteNumber(store, "Xsize", placement.width());
+  WriteNumber(store, "Ysize", placement.height());
+  WriteNumber(store, "xSep", kFirstRunSplitter);
+  WriteNumber(store, "SavePos", 1);
+  const Settings defaults;
+  for (const NumberSetting& setting : kNumberSettings) {
+    WriteNumber(store, setting.name, defaults.*setting.member);
+  }
+  std::string pic_name = defaults.pic_name;
+  store.SettingAccess(Access::kWrite, "PicName", &pic_name);
+}
+
+void ReadAll(const SettingsStore& store, Settings* settings) {
+  for (const NumberSetting& setting : kNumberSettings) {
+    store.SettingAccess(Access::kRead, setting.name,
+                        &(settings->*setting.member));
+  }
+  std::string pic_name;
+  if (store.SettingAccess(Access::kRead, "PicName", &pic_name)) {
+    settings->pic_name = CutText(pic_name, kPicNameMaxBytes);
+  } else {
+    settings->pic_name = Settings().pic_name;
+  }
+}
+
+}  // namespace
+
+QRect FirstRunPlacement(QSize screen) {
+  const int32_t width = PercentOf(screen.width(), 75);
+  const int32_t height = PercentOf(screen.height(), 70);
+  return QRect(CenterOffset(width, screen.width()),
+               CenterOffset(height, screen.height()), width, height);
+}
+
+LoadResult LoadSettings(const SettingsStore& store, QSize screen,
+                        const FirstRunDialog& run_dialog, Settings* settings) {
+  int32_t version = 0;
+  if (!store.SettingAccess(Access::kRead, "Version", &version)) {
+    RunFirstTimeSetup(store, screen);
+    if (run_dialog(settings) != DialogResult::kOk) {
+      DeleteSettingsTree(store);
+      return LoadResult::kExit;
+    }
+    WriteNumber(store, "Version", kSettingsVersion);
+  }
+  ReadAll(store, settings);
+
+  // A run that never reached library-ready leaves "Startup" 0 behind: the
+  // cache may be what broke it, so this run scans instead.
+  int32_t startup = 1;
+  if (store.SettingAccess(Access::kRead, "Startup", &startup) &&
+      startup == 0) {
+    settings->cache = 0;
+  } else {
+    WriteNumber(store, "Startup", 0);
+  }
+  return LoadResult::kContinue;
+}
+
+QRect ReadWindowPlacement(const SettingsStore& store, QSize screen,
+                          Settings* settings) {
+  int32_t x = 0, y = 0, width = 0, height = 0;
+  const bool complete = store.SettingAccess(Access::kRead, "Xpos", &x) &&
+                        store.SettingAccess(Access::kRead, "Ypos", &y) &&
+                        store.SettingAccess(Access::kRead, "Xsize", &width) &&
+                        store.SettingAccess(Access::kRead, "Ysize", &height);
+  store.SettingAccess(Access::kRead, "xSep", &settings->splitter_position);
+  if (settings->splitter_position == 0) {
+    settings->splitter_position = screen.width() >> 2;
+  }
+  // A window without area cannot be used; treat it like a missing value.
+  if (!complete || width <= 0 || height <= 0) return FirstRunPlacement(screen);
+  return QRect(x, y, width, height);
+}
+
+void SaveWindowPlacement(const SettingsStore& store, const Settings& settings,
+                         const QRect& outer, bool minimised) {
+  int32_t save_position = 0;
+  if (!store.SettingAccess(Access::kRead, "SavePos", &save_position) ||
+      save_position != 1 || minimised) {
+    return;
+  }
+  WriteNumber(store, "Xpos", outer.x());
+  WriteNumber(store, "Ypos", outer.y());
+  WriteNumber(store, "Xsize", outer.width());
+  WriteNumber(store, "Ysize", outer.height());
+  if (settings.default_view != static_cast<int32_t>(View::kJukebox)) {
+    WriteNumber(store, "xSep", settings.splitter_position);
+  }
+}
+
+}  // namespace vellumix

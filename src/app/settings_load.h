@@ -1,0 +1,51 @@
+// Loading the settings at start, the first-run set-up, and the window
+// placement kept between runs.
+#ifndef VELLUMIX_APP_SETTINGS_LOAD_H_
+#define VELLUMIX_APP_SETTINGS_LOAD_H_
+
+#include <QRect>
+#include <QSize>
+#include <functional>
+
+#include "app/settings.h"
+
+namespace vellumix {
+
+// Result of the Configuration dialog; stored nowhere, but callers branch on
+// these exact values.
+enum class DialogResult : int { kOk = 0, kCancel = 1, kUninstall = 2 };
+
+enum class LoadResult {
+  kContinue,
+  kExit,  // the first run was cancelled: end the program with code 0
+};
+
+// Shows the Configuration dialog of the first run, without an owner, at its
+// first page. It may change `settings`.
+using FirstRunDialog = std::function<DialogResult(Settings* settings)>;
+
+// The outer rectangle of a first-run window: 75 % x 70 % of the screen,
+// centred.
+QRect FirstRunPlacement(QSize screen);
+
+// Reads every setting into `settings`. Without a "Version" value, runs the
+// first-run set-up first: writes the placement and the defaults, shows the
+// dialog, and on Cancel or Uninstall deletes all settings and returns kExit.
+// Then applies the Startup guard.
+LoadResult LoadSettings(const SettingsStore& store, QSize screen,
+                        const FirstRunDialog& run_dialog, Settings* settings);
+
+// The saved outer rectangle of the MainWindow, or the first-run placement
+// when any part of it is missing. Also reads "xSep" into the splitter
+// position; 0 there becomes a quarter of the screen width.
+QRect ReadWindowPlacement(const SettingsStore& store, QSize screen,
+                          Settings* settings);
+
+// Saves the outer rectangle and, outside jukebox view, the splitter position,
+// when "SavePos" is 1 and the window is not minimised.
+void SaveWindowPlacement(const SettingsStore& store, const Settings& settings,
+                         const QRect& outer, bool minimised);
+
+}  // namespace vellumix
+
+#endif  // VELLUMIX_APP_SETTINGS_LOAD_H_

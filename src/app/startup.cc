@@ -1,0 +1,41 @@
+#include "app/startup.h"
+
+#include "app/settings_load.h"
+#include "common/command_line.h"
+#include "dialogs/configuration_dialog.h"
+
+namespace vellumix {
+
+std::unique_ptr<MainWindow> StartUp(const StartupOptions& options) {
+  SettingsStore store(options.program_name);
+  Settings settings;
+  std::string last_browse_folder;
+  const auto first_run_dialog = [&](Settings* loaded) {
+    return RunConfigurationDialog(
+        nullptr, static_cast<int>(ConfigurationPageId::kFormats),
+        {&store, loaded, options.services.prompter, &last_browse_folder, {}});
+  };
+  if (LoadSettings(store, options.screen, first_run_dialog, &settings) ==
+      LoadResult::kExit) {
+    return nullptr;
+  }
+  const QRect placement =
+      ReadWindowPlacement(store, options.screen, &settings);
+
+  auto window = std::make_unique<MainWindow>(
+      store, std::move(settings), options.services, last_browse_folder);
+  window->PlaceWindow(placement);
+
+  std::string album_folder;
+  const ArgumentResult argument =
+      CommandLineArgument(options.arguments, 1, &album_folder);
+  window->set_current_album_folder(album_folder);
+  if (argument == ArgumentResult::kPresent) {
+    window->showMinimized();
+  } else {
+    window->show();
+  }
+  return window;
+}
+
+}  // namespace vellumix

@@ -1,0 +1,28 @@
+// The start-up: settings, the MainWindow at its saved place, and how it is
+// first shown.
+#ifndef VELLUMIX_APP_STARTUP_H_
+#define VELLUMIX_APP_STARTUP_H_
+
+#include <QSize>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+
+namespace vellumix {
+
+struct StartupOptions {
+  std::string program_name;
+  std::vector<std::string> arguments;  // arguments[0] is the program
+  QSize screen;
+  Services services;
+};
+
+// Runs the start-up up to the message loop. Null when the first run was
+// cancelled: the program then ends with code 0.
+std::unique_ptr<MainWindow> StartUp(const StartupOptions& options);
+
+}  // namespace vellumix
+
+#endif  // VELLUMIX_APP_STARTUP_H_

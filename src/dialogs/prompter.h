@@ -1,0 +1,42 @@
+// The seam to the user's answers: message boxes and the folder picker. One
+// real implementation shows Qt dialogs; tests use a fake that records each
+// question and answers from a script.
+#ifndef VELLUMIX_DIALOGS_PROMPTER_H_
+#define VELLUMIX_DIALOGS_PROMPTER_H_
+
+#include <string>
+
+class QWidget;
+
+namespace vellumix {
+
+class Prompter {
+ public:
+  virtual ~Prompter() = default;
+
+  // A message box with an information icon and an OK button. Texts may hold
+  // "\r\n" line breaks.
+  virtual void Inform(QWidget* owner, const std::string& caption,
+                      const std::string& text) = 0;
+
+  // A message box with a question icon and Yes and No; true for Yes.
+  virtual bool AskYesNo(QWidget* owner, const std::string& caption,
+                        const std::string& text) = 0;
+
+  // The folder browser, opened at `*folder`. On a choice, writes the chosen
+  // path into `*folder` and returns true; a cancel changes nothing.
+  virtual bool BrowseForFolder(QWidget* owner, std::string* folder) = 0;
+};
+
+class QtPrompter : public Prompter {
+ public:
+  void Inform(QWidget* owner, const std::string& caption,
+              const std::string& text) override;
+  bool AskYesNo(QWidget* owner, const std::string& caption,
+                const std::string& text) override;
+  bool BrowseForFolder(QWidget* owner, std::string* folder) override;
+};
+
+}  // namespace vellumix
+
+#endif  // VELLUMIX_DIALOGS_PROMPTER_H_

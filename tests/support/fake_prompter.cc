@@ -1,0 +1,37 @@
+#include "support/fake_prompter.h"
+
+#include <QWidget>
+
+namespace vellumix::testing {
+
+void FakePrompter::Record(Prompt prompt) {
+  prompts.push_back(prompt);
+  if (on_prompt) on_prompt(prompts.back());
+}
+
+void FakePrompter::Inform(QWidget* owner, const std::string& caption,
+                          const std::string& text) {
+  Record({Kind::kInform, caption, text, owner && owner->isVisible()});
+}
+
+bool FakePrompter::AskYesNo(QWidget* owner, const std::string& caption,
+                            const std::string& text) {
+  Record({Kind::kAskYesNo, caption, text, owner && owner->isVisible()});
+  if (yes_no_answers.empty()) return false;
+  const bool answer = yes_no_answers.front();
+  yes_no_answers.pop_front();
+  return answer;
+}
+
+bool FakePrompter::BrowseForFolder(QWidget* owner, std::string* folder) {
+  Record({Kind::kBrowseForFolder, "", *folder, owner && owner->isVisible()});
+  if (folder_answers.empty() || !folder_answers.front()) {
+    if (!folder_answers.empty()) folder_answers.pop_front();
+    return false;
+  }
+  *folder = *folder_answers.front();
+  folder_answers.pop_front();
+  return true;
+}
+
+}  // namespace vellumix::testing
