@@ -103,9 +103,12 @@ ConfigurationDialog::ConfigurationDialog(QWidget* owner, int first_page,
   for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
     if ((*it)->data(0, kPageIdRole).toInt() == first_page) {
       tree_->setCurrentItem(*it);
-      break;
+      return;
     }
   }
+  // No page has that id: nothing is selected, and a focused tree would
+  // select its first item by itself.
+  ok->setFocus();
 }
 
 ConfigurationDialog::~ConfigurationDialog() { ClosePage(); }

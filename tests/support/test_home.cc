@@ -8,8 +8,8 @@
 namespace vellumix::testing {
 namespace {
 
-const char* const kEnvironment[] = {"HOME", "XDG_CONFIG_HOME",
-                                    "XDG_CACHE_HOME", "XDG_DATA_HOME"};
+const char* const kEnvironment[] = {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
+                                    "XDG_DATA_HOME", "XDG_RUNTIME_DIR"};
 
 }  // namespace
 
@@ -19,9 +19,13 @@ TestHome::TestHome() : dir_(QDir::tempPath() + QStringLiteral("/vellumix-XXXXXX"
   const QString folders[] = {root + QStringLiteral("/home"),
                              root + QStringLiteral("/config"),
                              root + QStringLiteral("/cache"),
-                             root + QStringLiteral("/data")};
+                             root + QStringLiteral("/data"),
+                             root + QStringLiteral("/runtime")};
   for (size_t i = 0; i < std::size(kEnvironment); ++i) {
     QDir().mkpath(folders[i]);
+    QFile::setPermissions(folders[i], QFileDevice::ReadOwner |
+                                          QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner);
     qputenv(kEnvironment[i], QFile::encodeName(folders[i]));
   }
   // QSettings reads XDG_CONFIG_HOME once per process; point it here anew.

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and starts Vellumix. When no music folder
+# is configured yet, a small demo collection is made and configured first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/setup.sh
+bash tools/build.sh build
+bash tools/demo_collection.sh
+exec build/src/vellumix "$@"
