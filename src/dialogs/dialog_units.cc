@@ -9,7 +9,9 @@ DialogUnits::DialogUnits(const QFont& font) {
   const QFontMetrics metrics(font);
   const int letters = metrics.horizontalAdvance(QStringLiteral(
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-  base_x_ = (letters / 26 + 1) / 2;
+  // Desktop fonts here run wider than the narrow face the layouts were made
+  // for; a quarter more room keeps every caption whole.
+  base_x_ = ((letters / 26 + 1) / 2) * 5 / 4;
   base_y_ = metrics.height();
 }
 

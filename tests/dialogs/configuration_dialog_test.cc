@@ -136,6 +136,24 @@ class ConfigurationDialogTest : public QObject {
     QCOMPARE(Page<QListWidget>(502)->count(), 3);
   }
 
+  void LeavingAPageKeepsTheOtherLists() {
+    QFile file(QString::fromStdString(store_->FilePath()));
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Formats]\n0=*.mp3\n1=*.flac\n\n[Paths]\n0=/music\n\n"
+               "[Special]\n0=# Various\n");
+    file.close();
+    Open(1910);
+    SelectPage("Covers");
+    SelectPage("General");
+    QCOMPARE(ToList(store_->ReadList(SettingsList::kFormats)),
+             QStringList({QStringLiteral("*.mp3"), QStringLiteral("*.flac")}));
+    QCOMPARE(store_->ReadList(SettingsList::kPaths),
+             std::vector<std::string>{"/music"});
+    QCOMPARE(store_->ReadList(SettingsList::kSpecial),
+             std::vector<std::string>{"# Various"});
+  }
+
   void EmptyFormatsListDeletesTheList() {
     store_->ReplaceList(SettingsList::kFormats, {"*.mp3", "*.ogg"});
     Open(1910);
