@@ -1,31 +1,117 @@
 #include "app/main_window.h"
 
+#include <sys/stat.h>
+
 #include <QCloseEvent>
+#include <QListView>
+#include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
+#include <QSplitter>
+#include <QStatusBar>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWindow>
 
+#include "app/album_tree_view.h"
 #include "app/commands.h"
 #include "app/settings_load.h"
+#include "app/status_panes.h"
 #include "common/program_info.h"
 #include "dialogs/about_box.h"
 #include "dialogs/configuration_dialog.h"
 #include "dialogs/prompter.h"
+#include "library/album_store.h"
+#include "library/library_files.h"
+#include "library/library_loader.h"
 
 namespace vellumix {
+namespace {
+
+constexpr int kSplitterGap = 4;
+
+void WriteNumber(const SettingsStore& store, const char* name, int32_t value) {
+  store.SettingAccess(Access::kWrite, name, &value);
+}
+
+}  // namespace
 
 MainWindow::MainWindow(SettingsStore store, Settings settings,
                        Services services, std::string last_browse_folder)
     : store_(std::move(store)),
       settings_(std::move(settings)),
       services_(services),
-      last_browse_folder_(std::move(last_browse_folder)) {
+      last_browse_folder_(std::move(last_browse_folder)),
+      icons_(LoadSmallIcons(style())),
+      album_store_(new AlbumStore(this)),
+      loader_(new LibraryLoader(album_store_, this)) {
   setWindowTitle(QString::fromUtf8(kProgramTitle));
-  setCentralWidget(new QWidget(this));
   menu_ = BuildMainMenu(menuBar(), [this](int id) { RunCommand(id); });
+  for (int view = 0; view < 3; ++view) {
+    menu_.view->actions()[view]->setCheckable(true);
+  }
+  CreatePanes();
+  connect(loader_, &LibraryLoader::scanFinished, this,
+          &MainWindow::OnScanFinished);
+  connect(loader_, &LibraryLoader::trackIndexWritten, this,
+          [this] { status_->search_box()->clear(); });
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::CreatePanes() {
+  album_tree_ = new AlbumTreeView;
+  album_list_ = new QListView;
+  album_list_->setModel(album_store_);
+  album_list_->setUniformItemSizes(true);
+  album_list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  album_list_->hide();
+  // Rows arrive by the thousand during the first load; the list repaints
+  // once, when the library is ready.
+  album_list_->setUpdatesEnabled(false);
+  album_store_->SetRowIcon(icons_.folder);
+
+  auto* left = new QWidget;
+  auto* left_layout = new QVBoxLayout(left);
+  left_layout->setContentsMargins(0, 0, 0, 0);
+  left_layout->addWidget(album_tree_);
+  left_layout->addWidget(album_list_);
+  left->setMinimumWidth(0);
+
+  contents_list_ = new QListWidget;
+  contents_list_->setUniformItemSizes(true);
+  contents_list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+
+  splitter_ = new QSplitter(Qt::Horizontal);
+  splitter_->setHandleWidth(kSplitterGap);
+  splitter_->setChildrenCollapsible(true);
+  splitter_->addWidget(left);
+  splitter_->addWidget(contents_list_);
+  splitter_->setCollapsible(1, false);
+  splitter_->setStretchFactor(0, 0);
+  splitter_->setStretchFactor(1, 1);
+  setCentralWidget(splitter_);
+  connect(splitter_, &QSplitter::splitterMoved, this, [this](int position) {
+    settings_.splitter_position = position;
+    LayOut();
+  });
+
+  status_ = new StatusPanes(icons_.search);
+  statusBar()->setSizeGripEnabled(false);
+  statusBar()->addWidget(status_, 1);
+}
+
+void MainWindow::LayOut() {
+  const int width = splitter_->width();
+  const int left = std::clamp(settings_.splitter_position, 0, width);
+  splitter_->setSizes({left, std::max(width - left - kSplitterGap, 0)});
+  status_->Layout(left, width, status_->mapTo(this, QPoint(0, 0)).x());
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  LayOut();
+}
 
 void MainWindow::PlaceWindow(const QRect& outer) {
   wanted_outer_ = outer;
@@ -48,6 +134,76 @@ void MainWindow::showEvent(QShowEvent* event) {
   });
 }
 
+void MainWindow::StartLibraryLoad(bool use_cache) {
+  LoadRequest request;
+  request.roots = store_.ReadList(SettingsList::kPaths);
+  request.scan.formats = store_.ReadList(SettingsList::kFormats);
+  request.scan.specials = store_.ReadList(SettingsList::kSpecial);
+  request.scan.scheme_album = settings_.scheme_album;
+  request.cache_path = AlbumCachePath(store_.program_name());
+  switch (loader_->StartLibraryLoad(use_cache, request)) {
+    case LibraryLoader::Start::kCacheLoaded:
+      ShowAlbumCount();
+      OnLibraryReady(/*fresh_scan=*/false);
+      break;
+    case LibraryLoader::Start::kNoRoots:
+      services_.prompter->Inform(this, "Oops",
+                                 "You haven't entered any start paths yet...");
+      RunCommand(kOptions, static_cast<int>(ConfigurationPageId::kPaths));
+      break;
+    case LibraryLoader::Start::kScanning:
+      break;
+  }
+}
+
+void MainWindow::OnScanFinished(bool found_albums) {
+  if (!found_albums) {
+    services_.prompter->Inform(
+        this, "Oops",
+        "No files found, please check the formats you have selected...");
+    RunCommand(kOptions, static_cast<int>(ConfigurationPageId::kFormats));
+    return;
+  }
+  ShowAlbumCount();
+  OnLibraryReady(/*fresh_scan=*/true);
+}
+
+void MainWindow::ShowAlbumCount() {
+  status_->SetText(kAlbumCountPart,
+                   QStringLiteral("Total Albums : %1").arg(album_store_->size()));
+}
+
+void MainWindow::OnLibraryReady(bool fresh_scan) {
+  album_list_->setUpdatesEnabled(true);
+  album_tree_->setUpdatesEnabled(false);
+  loader_->Hold();  // no tree menu while the old nodes go
+  album_tree_->clear();
+  loader_->Release();
+  album_tree_->BuildAlbumTree(*album_store_, settings_.remove_the == 1, icons_);
+  album_tree_->setUpdatesEnabled(true);
+
+  switch (static_cast<View>(settings_.default_view)) {
+    case View::kList:
+      RunCommand(kListView);
+      break;
+    case View::kJukebox:
+      RunCommand(kJukeboxView);
+      album_tree_->setCurrentItem(album_tree_->music_root());
+      break;
+    default:
+      RunCommand(kTreeView);
+      break;
+  }
+  if (fresh_scan) {
+    loader_->StartTrackIndex(
+        TrackIndexSnapshot(*album_store_,
+                           store_.ReadList(SettingsList::kFormats)),
+        TrackIndexPath(store_.program_name()));
+  }
+  WriteNumber(store_, "Startup", 1);
+  Q_EMIT libraryReady(fresh_scan);
+}
+
 void MainWindow::RunCommand(int id, intptr_t param) {
   switch (id) {
     case kExit:
@@ -60,9 +216,82 @@ void MainWindow::RunCommand(int id, intptr_t param) {
       ShowOptions(param == 0 ? static_cast<int>(ConfigurationPageId::kFormats)
                              : static_cast<int>(param));
       break;
+    case kTreeView:
+    case kListView:
+      SwitchToTreeOrList(id == kTreeView ? 0 : 1);
+      break;
+    case kJukeboxView:
+      SwitchToJukebox();
+      break;
+    case kExpandAll:
+    case kCollapseAll:
+      ExpandArtists(id == kExpandAll);
+      break;
+    case kRefresh:
+      album_store_->ClearAlbumStore();
+      contents_list_->clear();
+      StartLibraryLoad(/*use_cache=*/false);
+      break;
     default:
       break;
   }
+}
+
+void MainWindow::SwitchToTreeOrList(int view) {
+  if (settings_.default_view == static_cast<int32_t>(View::kJukebox)) {
+    // Back from jukebox: the splitter position saved at the last exit.
+    store_.SettingAccess(Access::kRead, "xSep", &settings_.splitter_position);
+    album_tree_->setCurrentItem(nullptr);
+  }
+  const bool list = view == static_cast<int>(View::kList);
+  if (list) contents_list_->clear();
+  settings_.default_view = view;
+  album_list_->setVisible(list);
+  album_tree_->setVisible(!list);
+  LayOut();
+  WriteNumber(store_, "DefaultView", view);
+  CheckView(view);
+}
+
+void MainWindow::SwitchToJukebox() {
+  const int view = static_cast<int>(View::kJukebox);
+  settings_.default_view = view;
+  settings_.splitter_position = 0;
+  LayOut();
+  CheckView(view);
+  WriteNumber(store_, "DefaultView", view);
+  if (album_tree_->music_root()) {
+    album_tree_->setCurrentItem(album_tree_->music_root());
+  }
+}
+
+void MainWindow::CheckView(int view) {
+  for (int position = 0; position < 3; ++position) {
+    menu_.view->actions()[position]->setChecked(position == view);
+  }
+}
+
+void MainWindow::ExpandArtists(bool expand) {
+  QTreeWidgetItem* music = album_tree_->music_root();
+  if (music == nullptr) return;
+  album_tree_->setUpdatesEnabled(false);
+  for (int child = 0; child < music->childCount(); ++child) {
+    music->child(child)->setExpanded(expand);
+  }
+  album_tree_->setUpdatesEnabled(true);
+}
+
+bool MainWindow::CheckAlbumFolder(const std::string& folder) {
+  struct stat info;
+  if (stat(folder.c_str(), &info) == 0) return true;
+  if (!services_.prompter->AskYesNo(
+          this, "Warning",
+          "The cache data appears to be out of date.\r\n"
+          "Do you want to refresh now?")) {
+    return true;
+  }
+  QTimer::singleShot(0, this, [this] { RunCommand(kRefresh); });
+  return false;
 }
 
 void MainWindow::ShowOptions(int page) {
@@ -103,6 +332,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::ShutDown() {
   if (shut_down_) return;
   shut_down_ = true;
+  WriteAlbumCache(*album_store_, AlbumCachePath(store_.program_name()));
   SaveWindowPlacement(store_, settings_, frameGeometry(), isMinimized());
   Q_EMIT quitRequested();
 }

@@ -25,6 +25,7 @@ std::unique_ptr<MainWindow> StartUp(const StartupOptions& options) {
   auto window = std::make_unique<MainWindow>(
       store, std::move(settings), options.services, last_browse_folder);
   window->PlaceWindow(placement);
+  window->StartLibraryLoad(window->settings().cache == 1);
 
   std::string album_folder;
   const ArgumentResult argument =

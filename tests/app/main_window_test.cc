@@ -81,9 +81,24 @@ class MainWindowTest : public QObject {
       window_at_dialog = AnyMainWindow();
       ClickDialogButton(modal, ConfigurationDialog::kOkButton);
     });
+    int page_after_oops = 0;
+    testing::WhenModal([&](QWidget* modal) {
+      QCoreApplication::processEvents();
+      auto* dialog = qobject_cast<ConfigurationDialog*>(modal);
+      page_after_oops = dialog && dialog->current_page()
+                            ? static_cast<int>(dialog->current_page()->id())
+                            : -1;
+      ClickDialogButton(modal, ConfigurationDialog::kCancelButton);
+    });
     Start({"vellumix"});
     QVERIFY(window_);
     QCOMPARE(page_at_dialog, 1910);
+    // No root folder yet: the user is sent to the Paths page.
+    QCOMPARE(prompter_.prompts.size(), size_t{1});
+    QCOMPARE(prompter_.prompts[0].caption, std::string("Oops"));
+    QCOMPARE(prompter_.prompts[0].text,
+             std::string("You haven't entered any start paths yet..."));
+    QCOMPARE(page_after_oops, 1911);
     QVERIFY(!window_at_dialog);
     QCOMPARE(Number(*store_, "Version"), 117);
     QCOMPARE(window_->windowTitle(), QStringLiteral("Vellumix 1.17"));
@@ -161,6 +176,7 @@ class MainWindowTest : public QObject {
   void MissingPlacementFallsBackToTheFirstRunOne() {
     Write(*store_, "Version", 117);
     Write(*store_, "Xpos", 40);
+    AddMusic();
     Start({"vellumix"});
     QVERIFY(window_);
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
@@ -280,6 +296,12 @@ class MainWindowTest : public QObject {
     window_ = StartUp(options);
   }
 
+  void AddMusic() {
+    home_->MakeFile("music/Artist - Album/01 - Song.mp3");
+    store_->ReplaceList(SettingsList::kPaths, {home_->Path("music")});
+    store_->ReplaceList(SettingsList::kFormats, {"*.mp3"});
+  }
+
   // A start after a finished first run.
   void StartConfigured(std::vector<std::string> arguments,
                        QRect placement = QRect(10, 10, 600, 450)) {
@@ -290,6 +312,7 @@ class MainWindowTest : public QObject {
     Write(*store_, "Xsize", placement.width());
     Write(*store_, "Ysize", placement.height());
     Write(*store_, "xSep", 200);
+    AddMusic();
     Start(std::move(arguments));
     QVERIFY(window_);
   }

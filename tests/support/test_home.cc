@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QDialog>
+#include <QPointer>
 #include <QTimer>
+#include <deque>
 
 namespace vellumix::testing {
 namespace {
@@ -59,22 +62,60 @@ std::string TestHome::MakeFolder(std::string_view relative) const {
   return path;
 }
 
-void WhenModal(std::function<void(QWidget*)> act) {
-  auto* timer = new QTimer(qApp);
-  auto tries = std::make_shared<int>(0);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, tries, act] {
+namespace {
+
+// Answers modal widgets in order, as they appear. A modal that nobody
+// scripted is rejected after a while, so that a test fails instead of
+// hanging.
+class ModalScript : public QObject {
+ public:
+  static ModalScript* Get() {
+    static ModalScript* script = new ModalScript(qApp);
+    return script;
+  }
+
+  void Add(std::function<void(QWidget*)> act) {
+    acts_.push_back(std::move(act));
+  }
+
+ private:
+  explicit ModalScript(QObject* parent) : QObject(parent) {
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, &ModalScript::Poll);
+    timer->start(10);
+  }
+
+  void Poll() {
     QWidget* modal = QApplication::activeModalWidget();
-    if (modal != nullptr) {
-      timer->deleteLater();
-      timer->stop();
-      act(modal);
-    } else if (++*tries > 1000) {
-      timer->deleteLater();
-      timer->stop();
-      qWarning("no modal widget appeared");
+    if (modal == nullptr || modal == handled_) {
+      waited_ = 0;
+      return;
     }
-  });
-  timer->start(10);
+    if (!acts_.empty()) {
+      handled_ = modal;
+      std::function<void(QWidget*)> act = std::move(acts_.front());
+      acts_.pop_front();
+      act(modal);
+      return;
+    }
+    if (++waited_ > 300) {
+      qCritical("an unexpected modal widget was shown: %s",
+                modal->metaObject()->className());
+      if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+      if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->done(1);
+      waited_ = 0;
+    }
+  }
+
+  std::deque<std::function<void(QWidget*)>> acts_;
+  QPointer<QWidget> handled_;  // null again once that modal is gone
+  int waited_ = 0;
+};
+
+}  // namespace
+
+void WhenModal(std::function<void(QWidget*)> act) {
+  ModalScript::Get()->Add(std::move(act));
 }
 
 std::string ReadFile(const std::string& path) {

@@ -34,8 +34,8 @@ class TestHome {
   QTemporaryDir dir_;
 };
 
-// Runs `act` on the modal widget as soon as one is shown (for exec() calls
-// that would otherwise block the test). Gives up after ten seconds.
+// Runs `act` on the next modal widget that is shown (for exec() calls that
+// would otherwise block the test); several calls answer modals in order.
 void WhenModal(std::function<void(QWidget*)> act);
 
 // Reads a whole file; empty when it cannot be read.

@@ -1,0 +1,53 @@
+#include "app/status_panes.h"
+
+#include <QLabel>
+#include <algorithm>
+
+namespace vellumix {
+
+SearchBox::SearchBox(QWidget* parent) : QLineEdit(parent) {
+  connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
+    const QString lowered = text.toLower();
+    if (lowered == text) return;
+    const int cursor = cursorPosition();
+    setText(lowered);
+    setCursorPosition(cursor);
+  });
+}
+
+StatusPanes::StatusPanes(const QIcon& search_icon, QWidget* parent)
+    : QWidget(parent) {
+  for (QLabel*& part : parts_) {
+    part = new QLabel(this);
+    part->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  }
+  search_icon_ = new QLabel(this);
+  search_icon_->setPixmap(search_icon.pixmap(16, 16));
+  search_box_ = new SearchBox(this);
+  setMinimumHeight(22);
+}
+
+void StatusPanes::Layout(int splitter, int window_width, int left) {
+  edges_ = {splitter + 2, splitter + 152, std::max(window_width - 200, 500),
+            -1};
+  int start = 0;
+  for (size_t part = 0; part < parts_.size(); ++part) {
+    const int end = part + 1 < parts_.size() ? edges_[part] : window_width;
+    parts_[part]->setGeometry(start - left, 0, std::max(end - start, 0),
+                              height());
+    start = end;
+  }
+  search_icon_->setGeometry(splitter + 160 - left, 4, 16, 16);
+  search_box_->setGeometry(splitter + 180 - left, 2,
+                           std::max(edges_[2] - 2 - (splitter + 180), 0), 18);
+}
+
+void StatusPanes::SetText(int part, const QString& text) {
+  parts_[static_cast<size_t>(part)]->setText(text);
+}
+
+QString StatusPanes::Text(int part) const {
+  return parts_[static_cast<size_t>(part)]->text();
+}
+
+}  // namespace vellumix

@@ -1,0 +1,84 @@
+// The albums of the library: one record per album folder, in rows sorted by
+// display name in the user's locale without regard to case.
+#ifndef VELLUMIX_LIBRARY_ALBUM_STORE_H_
+#define VELLUMIX_LIBRARY_ALBUM_STORE_H_
+
+#include <QAbstractListModel>
+#include <QCollator>
+#include <QCollatorSortKey>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace vellumix {
+
+struct AlbumRecord {
+  std::string folder_path;   // absolute, without a trailing '/'
+  uint32_t format_index = 0;  // the Formats entry that found its tracks
+  uint32_t folder_time = 0;   // high 32 bits of 100-ns ticks since 1601
+  int store_index = 0;        // its row, set when the tree is built
+};
+
+// Shared, so that a list item or a writer never reads a freed record.
+using AlbumRef = std::shared_ptr<AlbumRecord>;
+
+struct AlbumEntry {
+  std::string display_name;
+  AlbumRef record;
+};
+
+class AlbumStore : public QAbstractListModel {
+  Q_OBJECT
+
+ public:
+  explicit AlbumStore(QObject* parent = nullptr);
+  ~AlbumStore() override;
+
+  // Adds rows at their sorted places; a name equal to existing ones goes
+  // after them.
+  void AddAlbums(std::vector<AlbumEntry> entries);
+  void AddAlbum(std::string display_name, AlbumRef record);
+
+  int size() const { return static_cast<int>(rows_.size()); }
+  const std::string& DisplayName(int row) const { return rows_[row].name; }
+  const AlbumRef& Record(int row) const { return rows_[row].record; }
+
+  // The first row whose display name equals `name` apart from case; -1 when
+  // there is none.
+  int FindAlbum(const std::string& name) const;
+
+  // Drops every row. Records still held elsewhere stay valid.
+  void ClearAlbumStore();
+
+  // What every row shows beside its text.
+  void SetRowIcon(const QVariant& icon);
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index,
+                int role = Qt::DisplayRole) const override;
+
+ private:
+  struct Row {
+    std::string name;
+    QString shown;
+    QCollatorSortKey key;
+    AlbumRef record;
+  };
+
+  QCollator collator_;
+  std::vector<Row> rows_;
+  QVariant row_icon_;
+  // Folded name -> first row; rebuilt on the first look-up after a change.
+  mutable std::unordered_map<std::u16string, int> index_;
+  mutable bool index_valid_ = false;
+};
+
+// The order of the Latest list: -1 when a is newer than b, +1 otherwise, so
+// equal times compare as if a were the older.
+int CompareNewestFirst(const AlbumRecord& a, const AlbumRecord& b);
+
+}  // namespace vellumix
+
+#endif  // VELLUMIX_LIBRARY_ALBUM_STORE_H_

@@ -1,0 +1,42 @@
+// How the albums group into artists for the tree: the artist is cut out of
+// each display name, consecutive rows of one artist share a node, and
+// siblings stand in the tree's alphabetical order.
+#ifndef VELLUMIX_LIBRARY_ALBUM_TREE_H_
+#define VELLUMIX_LIBRARY_ALBUM_TREE_H_
+
+#include <string>
+#include <vector>
+
+#include "library/album_store.h"
+
+namespace vellumix {
+
+struct NameParts {
+  std::string artist;
+  std::string album;
+};
+
+// Splits at the first " : ", else at the first " - "; without either, both
+// parts are the whole name. With `remove_the`, a leading "The " leaves the
+// artist part.
+NameParts SplitDisplayName(const std::string& display_name, bool remove_the);
+
+struct TreeAlbumNode {
+  std::string text;
+  int row;
+};
+
+struct TreeArtistNode {
+  std::string text;
+  int first_row;  // the first album of its run of rows
+  std::vector<TreeAlbumNode> albums;
+};
+
+// The artist nodes under Music with their album nodes, each list in sibling
+// order. Sets every record's store_index to its row.
+std::vector<TreeArtistNode> PlanAlbumTree(const AlbumStore& store,
+                                          bool remove_the);
+
+}  // namespace vellumix
+
+#endif  // VELLUMIX_LIBRARY_ALBUM_TREE_H_

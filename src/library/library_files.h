@@ -1,0 +1,53 @@
+// The two files that keep what a scan found: the album cache (the whole
+// store, read at a cached start) and the track index (every album folder and
+// its track names, read by the search and random tracks).
+#ifndef VELLUMIX_LIBRARY_LIBRARY_FILES_H_
+#define VELLUMIX_LIBRARY_LIBRARY_FILES_H_
+
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "library/album_store.h"
+
+namespace vellumix {
+
+// The program's private temp folder, created with mode 0700 when missing.
+std::string TempFolder(const std::string& program_name);
+std::string AlbumCachePath(const std::string& program_name);
+std::string TrackIndexPath(const std::string& program_name);
+
+// Four CR LF lines per album, in row order: display name, folder, format
+// number, folder time. Albums whose name or folder holds CR or LF cannot be
+// written in that format and are left out. True when the file was replaced.
+bool WriteAlbumCache(const AlbumStore& store, const std::string& path);
+
+// The albums of an album cache's contents. Damage costs only what it
+// touches: a file cut short keeps its last album with zero fields, garbage
+// numbers read as what their bytes give, and a NUL ends the contents.
+std::vector<AlbumEntry> ParseAlbumCache(std::string_view contents);
+
+// Adds the albums of the cache file at `path` to `store`; nothing when it is
+// missing or unreadable.
+void ReadAlbumCache(const std::string& path, AlbumStore* store);
+
+// What the track index writer needs of one album, taken on the window
+// thread so that the writer never touches the store.
+struct IndexedAlbum {
+  std::string folder_path;
+  std::string mask;  // empty when its Formats entry is gone
+};
+
+std::vector<IndexedAlbum> TrackIndexSnapshot(
+    const AlbumStore& store, const std::vector<std::string>& formats);
+
+// Writes each album line, then "\" and the name of every entry of the folder
+// that matches its mask, each line ending in CR LF. The file is replaced
+// atomically at the end; a stop leaves the old file. True when replaced.
+bool WriteTrackIndex(const std::vector<IndexedAlbum>& albums,
+                     const std::string& path, std::stop_token stop);
+
+}  // namespace vellumix
+
+#endif  // VELLUMIX_LIBRARY_LIBRARY_FILES_H_

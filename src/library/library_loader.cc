@@ -1,0 +1,101 @@
+#include "library/library_loader.h"
+
+#include <QMetaObject>
+
+namespace vellumix {
+
+LibraryLoader::LibraryLoader(AlbumStore* store, QObject* parent)
+    : QObject(parent), store_(store) {}
+
+LibraryLoader::~LibraryLoader() {
+  StopScans();
+  scans_.clear();  // joins
+  index_writer_ = std::jthread();
+}
+
+int LibraryLoader::LibraryBusy() const {
+  return (current_ ? current_->busy.load() : 0) + holds_.load();
+}
+
+void LibraryLoader::StopScans() {
+  for (Worker& worker : scans_) worker.thread.request_stop();
+  // Workers of older loads end soon after their stop; forget the ended ones.
+  std::erase_if(scans_, [](const Worker& worker) { return worker.done->load(); });
+}
+
+LibraryLoader::Start LibraryLoader::StartLibraryLoad(bool use_cache,
+                                                     const LoadRequest& request) {
+  StopScans();
+  current_ = std::make_shared<Generation>();
+  current_->id = next_generation_++;
+  if (use_cache) {
+    ReadAlbumCache(request.cache_path, store_);
+    if (store_->size() > 0) return Start::kCacheLoaded;
+  }
+  if (request.roots.empty()) return Start::kNoRoots;
+
+  // The starter holds a count of its own until every thread is started, so
+  // that a thread ending early never takes itself for the last one.
+  const std::shared_ptr<Generation> generation = current_;
+  generation->busy = 1;
+  auto settings = std::make_shared<const ScanSettings>(request.scan);
+  for (const std::string& root : request.roots) {
+    ++generation->busy;
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    scans_.push_back(
+        {std::jthread([this, root, settings, generation,
+                       done](std::stop_token stop) {
+           const int id = generation->id;
+           ScanRoot(root, *settings, stop,
+                    [this, id](std::vector<AlbumEntry> batch) {
+                      auto shared = std::make_shared<std::vector<AlbumEntry>>(
+                          std::move(batch));
+                      QMetaObject::invokeMethod(
+                          this, [this, id, shared] {
+                            OnBatch(id, std::move(*shared));
+                          },
+                          Qt::QueuedConnection);
+                    });
+           FinishOne(generation);
+           *done = true;
+         }),
+         done});
+  }
+  FinishOne(generation);
+  return Start::kScanning;
+}
+
+void LibraryLoader::FinishOne(const std::shared_ptr<Generation>& generation) {
+  if (--generation->busy != 0) return;
+  const int id = generation->id;
+  // Queued even from the window thread, so that completion always comes
+  // after the batches posted before it.
+  QMetaObject::invokeMethod(
+      this, [this, id] { OnScanComplete(id); }, Qt::QueuedConnection);
+}
+
+void LibraryLoader::OnBatch(int generation, std::vector<AlbumEntry> batch) {
+  if (!current_ || generation != current_->id) return;
+  store_->AddAlbums(std::move(batch));
+}
+
+void LibraryLoader::OnScanComplete(int generation) {
+  if (!current_ || generation != current_->id) return;
+  Q_EMIT scanFinished(store_->size() > 0);
+}
+
+void LibraryLoader::StartTrackIndex(std::vector<IndexedAlbum> albums,
+                                    std::string path) {
+  index_writer_ = std::jthread();  // stops and joins the one before
+  index_writer_ = std::jthread(
+      [this, albums = std::move(albums),
+       path = std::move(path)](std::stop_token stop) {
+        const bool written = WriteTrackIndex(albums, path, stop);
+        if (stop.stop_requested()) return;
+        QMetaObject::invokeMethod(
+            this, [this, written] { Q_EMIT trackIndexWritten(written); },
+            Qt::QueuedConnection);
+      });
+}
+
+}  // namespace vellumix
