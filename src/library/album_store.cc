@@ -38,7 +38,8 @@ void AlbumStore::AddAlbums(std::vector<AlbumEntry> entries) {
   added.reserve(entries.size());
   for (AlbumEntry& entry : entries) {
     QString shown = Shown(entry.display_name);
-    QCollatorSortKey key = collator_.sortKey(shown);
+    // Folded first: the C locale's collator ignores the case setting.
+    QCollatorSortKey key = collator_.sortKey(shown.toCaseFolded());
     added.push_back({std::move(entry.display_name), std::move(shown),
                      std::move(key), std::move(entry.record)});
   }

@@ -20,7 +20,8 @@ void SortSiblings(std::vector<Node>* nodes, const QCollator& collator) {
   std::vector<std::pair<QCollatorSortKey, size_t>> keys;
   keys.reserve(nodes->size());
   for (size_t i = 0; i < nodes->size(); ++i) {
-    keys.emplace_back(collator.sortKey(Shown((*nodes)[i].text)), i);
+    keys.emplace_back(collator.sortKey(Shown((*nodes)[i].text).toCaseFolded()),
+                      i);
   }
   std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
     return a.first.compare(b.first) < 0;

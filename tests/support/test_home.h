@@ -4,6 +4,7 @@
 #define VELLUMIX_TESTS_SUPPORT_TEST_HOME_H_
 
 #include <QApplication>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -52,6 +53,7 @@ int RunTests(QObject* tests, int argc, char** argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");                       \
     vellumix::testing::TestHome process_home;                      \
     QApplication app(argc, argv);                                  \
+    QLocale::setDefault(QLocale::c()); /* orders as in the tests */ \
     TestClass tests;                                               \
     return vellumix::testing::RunTests(&tests, argc, argv);        \
   }

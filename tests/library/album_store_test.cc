@@ -1,0 +1,166 @@
+#include <QAbstractItemModelTester>
+#include <QTest>
+
+#include "library/album_store.h"
+#include "library/album_tree.h"
+#include "support/test_home.h"
+
+namespace vellumix {
+namespace {
+
+AlbumEntry Entry(const std::string& name, uint32_t time = 0) {
+  auto record = std::make_shared<AlbumRecord>();
+  record->folder_path = "/music/" + name;
+  record->folder_time = time;
+  return {name, record};
+}
+
+QStringList Names(const AlbumStore& store) {
+  QStringList names;
+  for (int row = 0; row < store.size(); ++row) {
+    names << QString::fromStdString(store.DisplayName(row));
+  }
+  return names;
+}
+
+std::vector<AlbumEntry> Entries(std::initializer_list<const char*> names) {
+  std::vector<AlbumEntry> entries;
+  for (const char* name : names) entries.push_back(Entry(name));
+  return entries;
+}
+
+}  // namespace
+
+class AlbumStoreTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void RowsStaySortedAcrossBatches() {
+    AlbumStore store;
+    QAbstractItemModelTester tester(
+        &store, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    store.AddAlbums(Entries({"delta", "Bravo", "alpha"}));
+    store.AddAlbums(Entries({"charlie", "Echo", "ALPHA"}));
+    store.AddAlbum("zulu", Entry("zulu").record);
+    store.AddAlbum("0 first", Entry("0 first").record);
+    const QStringList names = Names(store);
+    QCOMPARE(names.size(), 8);
+    QCOMPARE(names.first(), QStringLiteral("0 first"));
+    QCOMPARE(names.last(), QStringLiteral("zulu"));
+    for (int i = 1; i < names.size(); ++i) {
+      QVERIFY2(names[i - 1].compare(names[i], Qt::CaseInsensitive) <= 0,
+               qPrintable(names.join(QLatin1Char(','))));
+    }
+    QCOMPARE(store.data(store.index(0)).toString(), QStringLiteral("0 first"));
+  }
+
+  void FindAlbumIgnoresCaseAndTakesTheFirst() {
+    AlbumStore store;
+    QCOMPARE(store.FindAlbum("x"), -1);  // empty store
+    std::vector<AlbumEntry> entries = {Entry("Greatest Hits"), Entry("Abba"),
+                                       Entry("greatest hits")};
+    const AlbumRef first = entries[0].record;
+    store.AddAlbums(std::move(entries));
+    QCOMPARE(store.FindAlbum("GREATEST HITS"), 1);
+    QCOMPARE(store.Record(1), first);  // equal names keep their order
+    QCOMPARE(store.FindAlbum("Abba"), 0);
+    QCOMPARE(store.FindAlbum("Abb"), -1);
+    store.AddAlbum("Aaa", Entry("Aaa").record);  // look-ups follow changes
+    QCOMPARE(store.FindAlbum("abba"), 1);
+  }
+
+  void ClearingKeepsRecordsThatAreHeld() {
+    AlbumStore store;
+    QAbstractItemModelTester tester(
+        &store, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    store.ClearAlbumStore();  // empty: nothing happens
+    AlbumEntry entry = Entry("Held");
+    const AlbumRef held = entry.record;
+    store.AddAlbum(entry.display_name, entry.record);
+    store.ClearAlbumStore();
+    QCOMPARE(store.size(), 0);
+    QCOMPARE(store.FindAlbum("Held"), -1);
+    QCOMPARE(held->folder_path, std::string("/music/Held"));
+  }
+
+  void NewestFirst() {
+    AlbumRecord old_one, new_one, same;
+    old_one.folder_time = 5;
+    new_one.folder_time = 0xF0000000u;  // unsigned: the future sorts first
+    same.folder_time = 5;
+    QCOMPARE(CompareNewestFirst(new_one, old_one), -1);
+    QCOMPARE(CompareNewestFirst(old_one, new_one), 1);
+    QCOMPARE(CompareNewestFirst(old_one, same), 1);
+    QCOMPARE(CompareNewestFirst(same, old_one), 1);
+  }
+
+  void SplittingNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("artist");
+    QTest::addColumn<QString>("album");
+    QTest::newRow("dash") << QStringLiteral("Nirvana - 1991 - Nevermind") << QStringLiteral("Nirvana") << QStringLiteral("1991 - Nevermind");
+    QTest::newRow("the") << QStringLiteral("The Beatles - Help") << QStringLiteral("Beatles") << QStringLiteral("Help");
+    QTest::newRow("lower the") << QStringLiteral("the Beatles - Help") << QStringLiteral("the Beatles") << QStringLiteral("Help");
+    QTest::newRow("special nested") << QStringLiteral("# Various : Hits - Vol 2") << QStringLiteral("# Various") << QStringLiteral("Hits - Vol 2");
+    QTest::newRow("special") << QStringLiteral("# OST : Heat") << QStringLiteral("# OST") << QStringLiteral("Heat");
+    QTest::newRow("no separator") << QStringLiteral("The Unplugged") << QStringLiteral("The Unplugged") << QStringLiteral("The Unplugged");
+    QTest::newRow("root path") << QStringLiteral("/media/Music - Live") << QStringLiteral("/media/Music") << QStringLiteral("Live");
+    QTest::newRow("leading separator") << QStringLiteral(" - Live") << QString() << QStringLiteral("Live");
+    QTest::newRow("the alone") << QStringLiteral("The - Live") << QStringLiteral("The") << QStringLiteral("Live");
+  }
+  void SplittingNames() {
+    QFETCH(QString, name);
+    QFETCH(QString, artist);
+    QFETCH(QString, album);
+    const NameParts parts = SplitDisplayName(name.toStdString(), true);
+    QCOMPARE(QString::fromStdString(parts.artist), artist);
+    QCOMPARE(QString::fromStdString(parts.album), album);
+  }
+
+  void TreeGroupsRunsOfOneArtist() {
+    AlbumStore store;
+    store.AddAlbums(Entries({"Beatles - Help", "beatles - Let It Be",
+                             "Beatles - Abbey Road", "The Beatles - Rubber Soul",
+                             "Cream - Wheels", "# OST : Heat", "Unplugged"}));
+    const std::vector<TreeArtistNode> plan = PlanAlbumTree(store, true);
+    QStringList artists;
+    for (const TreeArtistNode& artist : plan) {
+      QStringList albums;
+      for (const TreeAlbumNode& album : artist.albums) {
+        albums << QString::fromStdString(album.text);
+        QCOMPARE(store.Record(album.row)->store_index, album.row);
+      }
+      artists << QString::fromStdString(artist.text) + QStringLiteral(": ") +
+                     albums.join(QStringLiteral(", "));
+    }
+    // With "The " removed, the two runs of Beatles rows stay two nodes.
+    QCOMPARE(artists,
+             QStringList({QStringLiteral("# OST: Heat"),
+                          QStringLiteral("Beatles: Abbey Road, Help, Let It Be"),
+                          QStringLiteral("Beatles: Rubber Soul"),
+                          QStringLiteral("Cream: Wheels"),
+                          QStringLiteral("Unplugged: Unplugged")}));
+    // An artist carries the row of its run's first album.
+    QCOMPARE(store.DisplayName(plan[1].first_row),
+             std::string("Beatles - Abbey Road"));
+  }
+
+  void TreeSeparatesAnArtistSplitByAnother() {
+    AlbumStore store;
+    store.AddAlbums(Entries({"Abba : X", "Abba - Y", "Abba 1 - Q"}));
+    QCOMPARE(Names(store), QStringList({QStringLiteral("Abba - Y"),
+                                        QStringLiteral("Abba 1 - Q"),
+                                        QStringLiteral("Abba : X")}));
+    QStringList texts;
+    for (const TreeArtistNode& artist : PlanAlbumTree(store, false)) {
+      texts << QString::fromStdString(artist.text);
+    }
+    QCOMPARE(texts, QStringList({QStringLiteral("Abba"), QStringLiteral("Abba"),
+                                 QStringLiteral("Abba 1")}));
+  }
+};
+
+}  // namespace vellumix
+
+VELLUMIX_TEST_MAIN(vellumix::AlbumStoreTest)
+#include "album_store_test.moc"

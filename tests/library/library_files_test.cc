@@ -1,0 +1,151 @@
+#include <sys/stat.h>
+
+#include <QTest>
+
+#include "library/library_files.h"
+#include "library/scan.h"
+#include "support/test_home.h"
+
+namespace vellumix {
+namespace {
+
+AlbumRef Record(const std::string& path, uint32_t format, uint32_t time) {
+  auto record = std::make_shared<AlbumRecord>();
+  record->folder_path = path;
+  record->format_index = format;
+  record->folder_time = time;
+  return record;
+}
+
+QByteArray Bytes(const std::string& text) { return QByteArray::fromStdString(text); }
+
+}  // namespace
+
+class LibraryFilesTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void init() { home_ = std::make_unique<testing::TestHome>(); }
+  void cleanup() { home_.reset(); }
+
+  void TempFolderIsPrivate() {
+    const std::string folder = TempFolder("vellumix");
+    QCOMPARE(folder, home_->Path("cache") + "/vellumix");
+    struct stat info;
+    QCOMPARE(stat(folder.c_str(), &info), 0);
+    QCOMPARE(info.st_mode & 0777, 0700u);
+    QCOMPARE(AlbumCachePath("vellumix"), folder + "/vellumix.002");
+    QCOMPARE(TrackIndexPath("vellumix"), folder + "/vellumix.001");
+  }
+
+  void AlbumCacheRoundTrip() {
+    AlbumStore store;
+    store.AddAlbum("Zappa - Hot Rats", Record("/m/Zappa - Hot Rats", 1, 0));
+    store.AddAlbum("Abba - Gold", Record("/m/Abba - Gold", 0, 30123456));
+    store.AddAlbum("Bad\r\nName", Record("/m/x", 0, 1));  // cannot be written
+    const std::string path = home_->Path("cache.002");
+    QVERIFY(WriteAlbumCache(store, path));
+    QCOMPARE(Bytes(testing::ReadFile(path)),
+             QByteArray("Abba - Gold\r\n/m/Abba - Gold\r\n0\r\n30123456\r\n"
+                        "Zappa - Hot Rats\r\n/m/Zappa - Hot Rats\r\n1\r\n0\r\n"));
+    AlbumStore read;
+    ReadAlbumCache(path, &read);
+    QCOMPARE(read.size(), 2);
+    QCOMPARE(read.DisplayName(0), std::string("Abba - Gold"));
+    QCOMPARE(read.Record(0)->folder_path, std::string("/m/Abba - Gold"));
+    QCOMPARE(read.Record(0)->folder_time, 30123456u);
+    QCOMPARE(read.Record(1)->format_index, 1u);
+    QCOMPARE(read.Record(1)->folder_time, 0u);
+    AlbumStore empty;
+    QVERIFY(WriteAlbumCache(empty, path));
+    QCOMPARE(Bytes(testing::ReadFile(path)), QByteArray());
+    AlbumStore none;
+    ReadAlbumCache(home_->Path("missing.002"), &none);
+    QCOMPARE(none.size(), 0);
+  }
+
+  void DamagedCacheLoadsWhatItCan_data() {
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<int>("albums");
+    QTest::addColumn<QByteArray>("last_path");
+    QTest::addColumn<uint>("last_format");
+    QTest::newRow("cut short") << QByteArray("A\r\n/a\r\n1\r\n2\r\nB\r\n/b\r\n") << 2 << QByteArray("/b") << 0u;
+    QTest::newRow("no last line end") << QByteArray("A\r\n/a\r\n1\r\n2") << 1 << QByteArray("/a") << 1u;
+    QTest::newRow("garbage numbers") << QByteArray("A\r\n/a\r\nxyz\r\n-1\r\n") << 1 << QByteArray("/a") << TextToNumberOf("xyz");
+    QTest::newRow("nul ends it") << QByteArray("A\r\n/a\r\n1\r\n2\r\nB\0\r\n/b\r\n", 21) << 1 << QByteArray("/a") << 1u;
+    QTest::newRow("bare CRs") << QByteArray("A\r/a\r3\r4\r") << 1 << QByteArray("a") << 0u;
+    QTest::newRow("empty") << QByteArray() << 0 << QByteArray() << 0u;
+    QTest::newRow("only LFs") << QByteArray("A\n/a\n1\n2\n") << 0 << QByteArray() << 0u;
+    QTest::newRow("huge line") << QByteArray(2000000, 'x') + QByteArray("\r\n/p\r\n0\r\n0\r\n") << 1 << QByteArray("/p") << 0u;
+  }
+  void DamagedCacheLoadsWhatItCan() {
+    QFETCH(QByteArray, contents);
+    QFETCH(int, albums);
+    QFETCH(QByteArray, last_path);
+    QFETCH(uint, last_format);
+    const std::vector<AlbumEntry> parsed =
+        ParseAlbumCache(std::string_view(contents.constData(), static_cast<size_t>(contents.size())));
+    QCOMPARE(static_cast<int>(parsed.size()), albums);
+    if (albums > 0) {
+      QCOMPARE(Bytes(parsed.back().record->folder_path), last_path);
+      QCOMPARE(parsed.back().record->format_index, last_format);
+    }
+  }
+
+  void BinaryJunkNeverCrashes() {
+    QByteArray junk;
+    for (int i = 0; i < 1 << 16; ++i) junk.append(static_cast<char>((i * 2654435761u) >> 13));
+    const std::string path = home_->MakeFile("junk.002", junk.toStdString());
+    AlbumStore store;
+    ReadAlbumCache(path, &store);
+    for (int row = 0; row < store.size(); ++row) QVERIFY(store.Record(row));
+  }
+
+  void TrackIndexListsEachAlbumsTracks() {
+    home_->MakeFile("m/B Album/02 - b.mp3");
+    home_->MakeFile("m/B Album/cover.jpg");
+    home_->MakeFile("m/B Album/x.FLAC");
+    home_->MakeFile("m/A Album/01 - a.flac");
+    home_->MakeFile("m/A Album/bad\nname.flac");
+    home_->MakeFolder("m/Gone");
+    AlbumStore store;
+    store.AddAlbum("B Album", Record(home_->Path("m/B Album"), 0, 0));
+    store.AddAlbum("A Album", Record(home_->Path("m/A Album"), 1, 0));
+    store.AddAlbum("Gone", Record(home_->Path("m/Gone"), 0, 0));
+    store.AddAlbum("No Format", Record(home_->Path("m/B Album"), 7, 0));
+    const std::vector<IndexedAlbum> snapshot =
+        TrackIndexSnapshot(store, {"*.mp3", "*.flac"});
+    QCOMPARE(snapshot.size(), size_t{4});
+    QCOMPARE(snapshot[3].mask, std::string());
+    const std::string path = home_->Path("index.001");
+    QVERIFY(WriteTrackIndex(snapshot, path, std::stop_token()));
+    const std::string m = home_->Path("m");
+    QCOMPARE(Bytes(testing::ReadFile(path)),
+             Bytes(m + "/A Album\r\n\\01 - a.flac\r\n" + m +
+                   "/B Album\r\n\\02 - b.mp3\r\n" + m + "/Gone\r\n" + m +
+                   "/B Album\r\n"));
+  }
+
+  void StoppedIndexKeepsTheOldFile() {
+    const std::string path = home_->MakeFile("index.001", "old");
+    std::stop_source stop;
+    stop.request_stop();
+    QVERIFY(!WriteTrackIndex({{"/m/a", "*.mp3"}}, path, stop.get_token()));
+    QCOMPARE(Bytes(testing::ReadFile(path)), QByteArray("old"));
+  }
+
+ private:
+  static uint TextToNumberOf(const char* text);
+  std::unique_ptr<testing::TestHome> home_;
+};
+
+}  // namespace vellumix
+
+#include "common/numbers.h"
+
+uint vellumix::LibraryFilesTest::TextToNumberOf(const char* text) {
+  return TextToNumber(text);
+}
+
+VELLUMIX_TEST_MAIN(vellumix::LibraryFilesTest)
+#include "library_files_test.moc"
