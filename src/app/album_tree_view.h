@@ -1,41 +1,35 @@
-// The AlbumTree: Favorites, Latest and Music, with the albums under Music
-// grouped by artist. Every item carries an AlbumStore row.
+// The AlbumTree pane: a view over the AlbumTreeModel.
 #ifndef VELLUMIX_APP_ALBUM_TREE_VIEW_H_
 #define VELLUMIX_APP_ALBUM_TREE_VIEW_H_
 
-#include <QTreeWidget>
-#include <vector>
+#include <QTreeView>
 
 #include "app/icons.h"
 #include "library/album_store.h"
+#include "library/album_tree_model.h"
 
 namespace vellumix {
 
-class AlbumTreeView : public QTreeWidget {
+class AlbumTreeView : public QTreeView {
   Q_OBJECT
 
  public:
-  explicit AlbumTreeView(QWidget* parent = nullptr);
+  AlbumTreeView(const SmallIcons& icons, QWidget* parent = nullptr);
 
-  // The row an item carries: the roots carry 0, an artist its first album.
-  static int RowOf(const QTreeWidgetItem* item);
+  AlbumTreeModel* tree_model() const { return model_; }
 
-  // Rebuilds every node from the store and expands Music.
-  void BuildAlbumTree(const AlbumStore& store, bool remove_the,
-                      const SmallIcons& icons);
+  // Rebuilds every node from the store, expands Music and shows the top.
+  void BuildAlbumTree(const AlbumStore& store, bool remove_the);
 
-  QTreeWidgetItem* favorites_root() const { return favorites_root_; }
-  QTreeWidgetItem* latest_root() const { return latest_root_; }
-  QTreeWidgetItem* music_root() const { return music_root_; }
+  QModelIndex favorites_root() const { return model_->FavoritesRoot(); }
+  QModelIndex latest_root() const { return model_->LatestRoot(); }
+  QModelIndex music_root() const { return model_->MusicRoot(); }
 
-  // The album node of store row `row`, or null.
-  QTreeWidgetItem* AlbumItem(int row) const;
+  // Makes `index` the current item, selected; invalid removes the selection.
+  void SelectItem(const QModelIndex& index);
 
  private:
-  QTreeWidgetItem* favorites_root_ = nullptr;
-  QTreeWidgetItem* latest_root_ = nullptr;
-  QTreeWidgetItem* music_root_ = nullptr;
-  std::vector<QTreeWidgetItem*> album_items_;
+  AlbumTreeModel* model_;
 };
 
 }  // namespace vellumix

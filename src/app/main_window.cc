@@ -60,7 +60,7 @@ MainWindow::MainWindow(SettingsStore store, Settings settings,
 MainWindow::~MainWindow() = default;
 
 void MainWindow::CreatePanes() {
-  album_tree_ = new AlbumTreeView;
+  album_tree_ = new AlbumTreeView(icons_);
   album_list_ = new QListView;
   album_list_->setModel(album_store_);
   album_list_->setUniformItemSizes(true);
@@ -177,9 +177,9 @@ void MainWindow::OnLibraryReady(bool fresh_scan) {
   album_list_->setUpdatesEnabled(true);
   album_tree_->setUpdatesEnabled(false);
   loader_->Hold();  // no tree menu while the old nodes go
-  album_tree_->clear();
+  album_tree_->tree_model()->Clear();
   loader_->Release();
-  album_tree_->BuildAlbumTree(*album_store_, settings_.remove_the == 1, icons_);
+  album_tree_->BuildAlbumTree(*album_store_, settings_.remove_the == 1);
   album_tree_->setUpdatesEnabled(true);
 
   switch (static_cast<View>(settings_.default_view)) {
@@ -188,7 +188,7 @@ void MainWindow::OnLibraryReady(bool fresh_scan) {
       break;
     case View::kJukebox:
       RunCommand(kJukeboxView);
-      album_tree_->setCurrentItem(album_tree_->music_root());
+      album_tree_->SelectItem(album_tree_->music_root());
       break;
     default:
       RunCommand(kTreeView);
@@ -241,7 +241,7 @@ void MainWindow::SwitchToTreeOrList(int view) {
   if (settings_.default_view == static_cast<int32_t>(View::kJukebox)) {
     // Back from jukebox: the splitter position saved at the last exit.
     store_.SettingAccess(Access::kRead, "xSep", &settings_.splitter_position);
-    album_tree_->setCurrentItem(nullptr);
+    album_tree_->SelectItem(QModelIndex());
   }
   const bool list = view == static_cast<int>(View::kList);
   if (list) contents_list_->clear();
@@ -260,9 +260,7 @@ void MainWindow::SwitchToJukebox() {
   LayOut();
   CheckView(view);
   WriteNumber(store_, "DefaultView", view);
-  if (album_tree_->music_root()) {
-    album_tree_->setCurrentItem(album_tree_->music_root());
-  }
+  album_tree_->SelectItem(album_tree_->music_root());
 }
 
 void MainWindow::CheckView(int view) {
@@ -272,11 +270,11 @@ void MainWindow::CheckView(int view) {
 }
 
 void MainWindow::ExpandArtists(bool expand) {
-  QTreeWidgetItem* music = album_tree_->music_root();
-  if (music == nullptr) return;
+  const QModelIndex music = album_tree_->music_root();
+  const AlbumTreeModel* model = album_tree_->tree_model();
   album_tree_->setUpdatesEnabled(false);
-  for (int child = 0; child < music->childCount(); ++child) {
-    music->child(child)->setExpanded(expand);
+  for (int child = 0; child < model->rowCount(music); ++child) {
+    album_tree_->setExpanded(model->index(child, 0, music), expand);
   }
   album_tree_->setUpdatesEnabled(true);
 }

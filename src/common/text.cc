@@ -1,6 +1,5 @@
 #include "common/text.h"
 
-#include <cstring>
 
 namespace vellumix {
 namespace {
@@ -13,19 +12,12 @@ size_t TextLength(std::string_view text) { return text.size(); }
 
 int FindText(int start, std::string_view text, std::string_view pattern) {
   if (start < 1) return -2;
-  const size_t length = text.size();
   const size_t pattern_length = pattern.size();
-  if (pattern_length == 0 || pattern_length >= length) return 0;
-  const size_t last = length - pattern_length + 1;  // last 1-based candidate
-  for (size_t candidate = static_cast<size_t>(start); candidate <= last;
-       ++candidate) {
-    const char* at = text.data() + candidate - 1;
-    if (*at == pattern.front() &&
-        std::memcmp(at, pattern.data(), pattern_length) == 0) {
-      return static_cast<int>(candidate);
-    }
-  }
-  return 0;
+  if (pattern_length == 0 || pattern_length >= text.size()) return 0;
+  const size_t first = static_cast<size_t>(start) - 1;
+  if (first > text.size() - pattern_length) return 0;
+  const size_t found = text.find(pattern, first);
+  return found == std::string_view::npos ? 0 : static_cast<int>(found + 1);
 }
 
 std::string LeftText(std::string_view source, size_t n) {

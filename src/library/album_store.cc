@@ -17,8 +17,21 @@ std::u16string Folded(const std::string& name) {
 
 }  // namespace
 
-AlbumStore::AlbumStore(QObject* parent) : QAbstractListModel(parent) {
+AlbumStore::AlbumStore(QObject* parent)
+    : QAbstractListModel(parent),
+      fold_case_(collator_.locale().language() == QLocale::C) {
   collator_.setCaseSensitivity(Qt::CaseInsensitive);
+}
+
+QCollatorSortKey AlbumStore::KeyOf(const std::string& name) const {
+  const QString shown = Shown(name);
+  return collator_.sortKey(fold_case_ ? shown.toCaseFolded() : shown);
+}
+
+void AlbumStore::EnsureKeys(std::vector<Row>* rows) const {
+  for (Row& row : *rows) {
+    if (!row.key) row.key = KeyOf(row.name);
+  }
 }
 
 AlbumStore::~AlbumStore() = default;
@@ -32,23 +45,23 @@ void AlbumStore::AddAlbum(std::string display_name, AlbumRef record) {
 void AlbumStore::AddAlbums(std::vector<AlbumEntry> entries) {
   if (entries.empty()) return;
   const auto less = [](const Row& a, const Row& b) {
-    return a.key.compare(b.key) < 0;
+    return a.key->compare(*b.key) < 0;
   };
   std::vector<Row> added;
   added.reserve(entries.size());
   for (AlbumEntry& entry : entries) {
-    QString shown = Shown(entry.display_name);
-    // Folded first: the C locale's collator ignores the case setting.
-    QCollatorSortKey key = collator_.sortKey(shown.toCaseFolded());
-    added.push_back({std::move(entry.display_name), std::move(shown),
-                     std::move(key), std::move(entry.record)});
+    added.push_back({std::move(entry.display_name), std::move(entry.record),
+                     std::nullopt});
   }
+  EnsureKeys(&added);
   std::stable_sort(added.begin(), added.end(), less);
+  EnsureKeys(&rows_);
 
   // Append, then merge into place: one pass over the rows per batch instead
   // of one shift of the rows per album.
   const int first = size();
-  beginInsertRows(QModelIndex(), first, first + static_cast<int>(added.size()) - 1);
+  beginInsertRows(QModelIndex(), first,
+                  first + static_cast<int>(added.size()) - 1);
   rows_.insert(rows_.end(), std::make_move_iterator(added.begin()),
                std::make_move_iterator(added.end()));
   endInsertRows();
@@ -57,6 +70,19 @@ void AlbumStore::AddAlbums(std::vector<AlbumEntry> entries) {
     std::inplace_merge(rows_.begin(), rows_.begin() + first, rows_.end(), less);
     Q_EMIT layoutChanged();
   }
+  index_valid_ = false;
+}
+
+void AlbumStore::AddSortedAlbums(std::vector<AlbumEntry> entries) {
+  if (!rows_.empty()) return AddAlbums(std::move(entries));
+  if (entries.empty()) return;
+  beginInsertRows(QModelIndex(), 0, static_cast<int>(entries.size()) - 1);
+  rows_.reserve(entries.size());
+  for (AlbumEntry& entry : entries) {
+    rows_.push_back({std::move(entry.display_name), std::move(entry.record),
+                     std::nullopt});
+  }
+  endInsertRows();
   index_valid_ = false;
 }
 
@@ -96,7 +122,7 @@ QVariant AlbumStore::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= size()) return {};
   switch (role) {
     case Qt::DisplayRole:
-      return rows_[index.row()].shown;
+      return Shown(rows_[index.row()].name);
     case Qt::DecorationRole:
       return row_icon_;
     default:

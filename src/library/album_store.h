@@ -8,6 +8,7 @@
 #include <QCollatorSortKey>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -39,6 +40,9 @@ class AlbumStore : public QAbstractListModel {
   // Adds rows at their sorted places; a name equal to existing ones goes
   // after them.
   void AddAlbums(std::vector<AlbumEntry> entries);
+  // Adds rows that are already in the store's order, as the album cache
+  // keeps them, without sorting them again when the store is empty.
+  void AddSortedAlbums(std::vector<AlbumEntry> entries);
   void AddAlbum(std::string display_name, AlbumRef record);
 
   int size() const { return static_cast<int>(rows_.size()); }
@@ -62,12 +66,16 @@ class AlbumStore : public QAbstractListModel {
  private:
   struct Row {
     std::string name;
-    QString shown;
-    QCollatorSortKey key;
     AlbumRef record;
+    // Made when a merge first needs it; a cached load needs none.
+    std::optional<QCollatorSortKey> key;
   };
 
+  QCollatorSortKey KeyOf(const std::string& name) const;
+  void EnsureKeys(std::vector<Row>* rows) const;
+
   QCollator collator_;
+  bool fold_case_;  // the C locale's collator ignores the case setting
   std::vector<Row> rows_;
   QVariant row_icon_;
   // Folded name -> first row; rebuilt on the first look-up after a change.

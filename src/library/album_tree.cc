@@ -4,7 +4,6 @@
 #include <QString>
 #include <algorithm>
 
-#include "common/text.h"
 
 namespace vellumix {
 namespace {
@@ -13,34 +12,86 @@ QString Shown(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+bool IsAscii(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+char FoldAscii(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
+
+// Compares without regard to case; ASCII texts, the common case, without
+// converting them.
+int CompareWithoutCase(std::string_view a, std::string_view b) {
+  if (!IsAscii(a) || !IsAscii(b)) {
+    return QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()))
+        .compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())),
+                 Qt::CaseInsensitive);
+  }
+  const size_t common = std::min(a.size(), b.size());
+  for (size_t i = 0; i < common; ++i) {
+    const char x = FoldAscii(a[i]), y = FoldAscii(b[i]);
+    if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y) ? -1 : 1;
+  }
+  return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
 // Sorts `nodes` by their text as the tree orders siblings; equal texts keep
-// the order in which they were inserted.
+// the order in which they were inserted. Nodes taken from the sorted store
+// are mostly in order already, which one pass of comparisons confirms.
 template <typename Node>
-void SortSiblings(std::vector<Node>* nodes, const QCollator& collator) {
+void SortSiblings(std::vector<Node>* nodes, const QCollator& collator,
+                  bool fold_case) {
+  // The C locale's collator compares case; its order without case is the
+  // folded code point order that QString compares in.
+  bool sorted = true;
+  for (size_t i = 1; i < nodes->size() && sorted; ++i) {
+    const std::string& a = (*nodes)[i - 1].text;
+    const std::string& b = (*nodes)[i].text;
+    sorted = fold_case ? CompareWithoutCase(a, b) <= 0
+                       : collator.compare(Shown(a), Shown(b)) <= 0;
+  }
+  if (sorted) return;
+  const auto text = [fold_case](const Node& node) {
+    const QString shown = Shown(node.text);
+    return fold_case ? shown.toCaseFolded() : shown;
+  };
   std::vector<std::pair<QCollatorSortKey, size_t>> keys;
   keys.reserve(nodes->size());
   for (size_t i = 0; i < nodes->size(); ++i) {
-    keys.emplace_back(collator.sortKey(Shown((*nodes)[i].text).toCaseFolded()),
-                      i);
+    keys.emplace_back(collator.sortKey(text((*nodes)[i])), i);
   }
   std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
     return a.first.compare(b.first) < 0;
   });
-  std::vector<Node> sorted;
-  sorted.reserve(nodes->size());
-  for (const auto& key : keys) sorted.push_back(std::move((*nodes)[key.second]));
-  *nodes = std::move(sorted);
+  std::vector<Node> ordered;
+  ordered.reserve(nodes->size());
+  for (const auto& key : keys) ordered.push_back(std::move((*nodes)[key.second]));
+  *nodes = std::move(ordered);
 }
 
 }  // namespace
 
 NameParts SplitDisplayName(const std::string& display_name, bool remove_the) {
-  int p = FindText(1, display_name, " : ");
-  if (p == 0) p = FindText(1, display_name, " - ");
-  if (p == 0) return {display_name, display_name};
-  const size_t cut = static_cast<size_t>(p) - 1;
-  NameParts parts{LeftText(display_name, cut),
-                  MidText(display_name, cut + 3, display_name.size())};
+  // One pass finds the first " : " and the first " - "; " : " wins.
+  const std::string_view name = display_name;
+  size_t colon = std::string_view::npos, dash = std::string_view::npos;
+  for (size_t at = name.find(' '); at != std::string_view::npos && at + 2 < name.size();
+       at = name.find(' ', at + 1)) {
+    if (name[at + 2] != ' ') continue;
+    if (name[at + 1] == ':') {
+      colon = at;
+      break;
+    }
+    if (name[at + 1] == '-' && dash == std::string_view::npos) dash = at;
+  }
+  const size_t cut = colon != std::string_view::npos ? colon : dash;
+  if (cut == std::string_view::npos) return {display_name, display_name};
+  NameParts parts{std::string(name.substr(0, cut)),
+                  std::string(name.substr(cut + 3))};
   if (remove_the && parts.artist.compare(0, 4, "The ") == 0) {
     parts.artist.erase(0, 4);
   }
@@ -50,24 +101,38 @@ NameParts SplitDisplayName(const std::string& display_name, bool remove_the) {
 std::vector<TreeArtistNode> PlanAlbumTree(const AlbumStore& store,
                                           bool remove_the) {
   std::vector<TreeArtistNode> artists;
-  QString previous;
-  bool have_previous = false;
+  // Runs whose rows spell the artist the same way and use one separator are
+  // in order already: their album texts differ only after a common prefix.
+  std::vector<bool> needs_sort;
+  std::string previous;
+  std::string_view previous_separator;
   for (int row = 0; row < store.size(); ++row) {
-    NameParts parts = SplitDisplayName(store.DisplayName(row), remove_the);
-    const QString artist = Shown(parts.artist);
-    if (!have_previous ||
-        artist.compare(previous, Qt::CaseInsensitive) != 0) {
-      artists.push_back({std::move(parts.artist), row, {}});
+    const std::string& name = store.DisplayName(row);
+    NameParts parts = SplitDisplayName(name, remove_the);
+    // What stands before the album part: the artist as spelled and the
+    // separator.
+    const std::string_view separator = std::string_view(name).substr(
+        0, name.size() - std::min(name.size(), parts.album.size()));
+    const bool same_bytes = row > 0 && parts.artist == previous;
+    if (row == 0 ||
+        (!same_bytes && CompareWithoutCase(parts.artist, previous) != 0)) {
+      artists.push_back({parts.artist, row, {}});
+      needs_sort.push_back(false);
+    } else if (!same_bytes || separator != previous_separator) {
+      needs_sort.back() = true;
     }
     artists.back().albums.push_back({std::move(parts.album), row});
     store.Record(row)->store_index = row;
-    previous = artist;
-    have_previous = true;
+    previous = std::move(parts.artist);
+    previous_separator = separator;
   }
   QCollator collator;
   collator.setCaseSensitivity(Qt::CaseInsensitive);
-  for (TreeArtistNode& artist : artists) SortSiblings(&artist.albums, collator);
-  SortSiblings(&artists, collator);
+  const bool fold_case = collator.locale().language() == QLocale::C;
+  for (size_t i = 0; i < artists.size(); ++i) {
+    if (needs_sort[i]) SortSiblings(&artists[i].albums, collator, fold_case);
+  }
+  SortSiblings(&artists, collator, fold_case);
   return artists;
 }
 

@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <QStandardPaths>
+#include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "common/atomic_file.h"
 #include "common/numbers.h"
@@ -21,17 +24,27 @@ bool Writable(std::string_view text) {
 bool ReadWholeFile(const std::string& path, std::string* contents) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  contents->clear();
-  char buffer[1 << 16];
-  ssize_t got;
-  while ((got = read(fd, buffer, sizeof buffer)) != 0) {
+  struct stat info;
+  if (fstat(fd, &info) != 0) {
+    close(fd);
+    return false;
+  }
+  // Read whole in as few calls as the size allows; a file that grows while
+  // being read still arrives whole.
+  contents->resize(static_cast<size_t>(info.st_size) + 1);
+  size_t have = 0;
+  while (true) {
+    if (have == contents->size()) contents->resize(contents->size() * 2 + 4096);
+    const ssize_t got = read(fd, contents->data() + have, contents->size() - have);
+    if (got == 0) break;
     if (got < 0) {
       if (errno == EINTR) continue;
       close(fd);
       return false;
     }
-    contents->append(buffer, static_cast<size_t>(got));
+    have += static_cast<size_t>(got);
   }
+  contents->resize(have);
   close(fd);
   return true;
 }
@@ -106,7 +119,8 @@ std::vector<AlbumEntry> ParseAlbumCache(std::string_view contents) {
 void ReadAlbumCache(const std::string& path, AlbumStore* store) {
   std::string contents;
   if (!ReadWholeFile(path, &contents)) return;
-  store->AddAlbums(ParseAlbumCache(contents));
+  // Written in row order, so read back without sorting again.
+  store->AddSortedAlbums(ParseAlbumCache(contents));
 }
 
 std::vector<IndexedAlbum> TrackIndexSnapshot(
@@ -123,15 +137,18 @@ std::vector<IndexedAlbum> TrackIndexSnapshot(
   return albums;
 }
 
-bool WriteTrackIndex(const std::vector<IndexedAlbum>& albums,
-                     const std::string& path, std::stop_token stop) {
-  AtomicFileWriter writer(path);
+namespace {
+
+// The lines of albums [begin, end).
+std::string IndexLines(const std::vector<IndexedAlbum>& albums, size_t begin,
+                       size_t end, const std::stop_token& stop) {
+  std::string lines;
   std::vector<ListedEntry> listing;
-  for (const IndexedAlbum& album : albums) {
-    if (stop.stop_requested()) return false;
+  for (size_t i = begin; i < end && !stop.stop_requested(); ++i) {
+    const IndexedAlbum& album = albums[i];
     if (!Writable(album.folder_path)) continue;
-    writer.Write(album.folder_path);
-    writer.Write("\r\n");
+    lines += album.folder_path;
+    lines += "\r\n";
     if (album.mask.empty() || !ListFolder(album.folder_path, &listing)) {
       continue;
     }
@@ -139,11 +156,44 @@ bool WriteTrackIndex(const std::vector<IndexedAlbum>& albums,
       if (!MatchesFindMask(entry.name, album.mask) || !Writable(entry.name)) {
         continue;
       }
-      writer.Write("\\");  // the track marker
-      writer.Write(entry.name);
-      writer.Write("\r\n");
+      lines += '\\';  // the track marker
+      lines += entry.name;
+      lines += "\r\n";
     }
   }
+  return lines;
+}
+
+}  // namespace
+
+bool WriteTrackIndex(const std::vector<IndexedAlbum>& albums,
+                     const std::string& path, std::stop_token stop) {
+  // Listing the album folders is the cost; a few threads share it, each
+  // taking the next chunk, and the chunks are written in album order.
+  constexpr size_t kChunk = 256;
+  const size_t chunks = (albums.size() + kChunk - 1) / kChunk;
+  std::vector<std::string> lines(chunks);
+  std::atomic<size_t> next{0};
+  const auto work = [&] {
+    for (size_t chunk; (chunk = next++) < chunks;) {
+      lines[chunk] = IndexLines(albums, chunk * kChunk,
+                                std::min(albums.size(), (chunk + 1) * kChunk),
+                                stop);
+    }
+  };
+  {
+    const size_t helpers = std::min<size_t>(
+        chunks > 0 ? chunks - 1 : 0,
+        std::max(1u, std::thread::hardware_concurrency()) - 1);
+    std::vector<std::jthread> threads;
+    for (size_t i = 0; i < std::min<size_t>(helpers, 3); ++i) {
+      threads.emplace_back(work);
+    }
+    work();
+  }
+  if (stop.stop_requested()) return false;
+  AtomicFileWriter writer(path);
+  for (const std::string& chunk : lines) writer.Write(chunk);
   return writer.Commit();
 }
 

@@ -1,3 +1,4 @@
+#include <QAbstractItemModelTester>
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
@@ -33,9 +34,12 @@ void Write(const SettingsStore& store, const char* name, int32_t value) {
   store.SettingAccess(Access::kWrite, name, &value);
 }
 
-QStringList Children(const QTreeWidgetItem* item) {
+QStringList Children(const QModelIndex& index) {
   QStringList texts;
-  for (int i = 0; i < item->childCount(); ++i) texts << item->child(i)->text(0);
+  const QAbstractItemModel* model = index.model();
+  for (int i = 0; i < model->rowCount(index); ++i) {
+    texts << model->index(i, 0, index).data().toString();
+  }
   return texts;
 }
 
@@ -68,21 +72,32 @@ class LibraryWindowTest : public QObject {
     QSignalSpy indexed(window_->loader(), &LibraryLoader::trackIndexWritten);
     window_->status_panes()->search_box()->setText(QStringLiteral("old words"));
     QVERIFY(ready.wait(5000));
+    QTest::qWait(50);
+    QCOMPARE(ready.count(), 1);  // one load, one library-ready
     QCOMPARE(ready.at(0).at(0).toBool(), true);
     QCOMPARE(window_->album_store()->size(), 3);
     QCOMPARE(window_->status_panes()->Text(kAlbumCountPart),
              QStringLiteral("Total Albums : 3"));
     AlbumTreeView* tree = window_->album_tree();
-    QCOMPARE(tree->topLevelItemCount(), 3);
+    QAbstractItemModelTester tester(
+        tree->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(tree->model()->rowCount(), 3);
+    QCOMPARE(tree->favorites_root().data().toString(), QStringLiteral("Favorites"));
+    QCOMPARE(tree->latest_root().data().toString(), QStringLiteral("Latest"));
     QCOMPARE(Children(tree->music_root()),
              QStringList({QStringLiteral("Cream"), QStringLiteral("Nirvana")}));
-    QVERIFY(tree->music_root()->isExpanded());
-    QCOMPARE(Children(tree->music_root()->child(1)),
+    QVERIFY(tree->isExpanded(tree->music_root()));
+    const QModelIndex nirvana = tree->model()->index(1, 0, tree->music_root());
+    QCOMPARE(Children(nirvana),
              QStringList({QStringLiteral("Bleach"), QStringLiteral("Nevermind")}));
-    QCOMPARE(AlbumTreeView::RowOf(tree->music_root()->child(1)), 1);
-    QCOMPARE(tree->AlbumItem(2)->text(0), QStringLiteral("Nevermind"));
+    QCOMPARE(AlbumTreeModel::StoreRowOf(nirvana), 1);
+    QCOMPARE(AlbumTreeModel::StoreRowOf(tree->music_root()), 0);
+    QCOMPARE(tree->tree_model()->AlbumIndex(2).data().toString(),
+             QStringLiteral("Nevermind"));
+    QCOMPARE(tree->tree_model()->AlbumIndex(2).parent(), nirvana);
+    QCOMPARE(window_->album_store()->Record(2)->store_index, 2);
     QCOMPARE(Number(*store_, "Startup"), 1);
-    QVERIFY(indexed.wait(5000));
+    QVERIFY(indexed.count() > 0 || indexed.wait(5000));
     const std::string root = home_->Path("music");
     QCOMPARE(QByteArray::fromStdString(
                  testing::ReadFile(TrackIndexPath("vellumix"))),
@@ -177,7 +192,7 @@ class LibraryWindowTest : public QObject {
       QCOMPARE(items[position]->isChecked(), position == view);
     }
     if (view == 2) {
-      QCOMPARE(window_->album_tree()->currentItem(),
+      QCOMPARE(window_->album_tree()->currentIndex(),
                window_->album_tree()->music_root());
     }
   }
@@ -205,7 +220,7 @@ class LibraryWindowTest : public QObject {
     Write(*store_, "xSep", 222);
     window_->RunCommand(kTreeView);
     QCOMPARE(window_->settings().splitter_position, 222);
-    QCOMPARE(window_->album_tree()->currentItem(), nullptr);
+    QVERIFY(window_->album_tree()->selectionModel()->selectedIndexes().isEmpty());
     QCOMPARE(Number(*store_, "DefaultView"), 0);
     QVERIFY(window_->album_tree()->isVisible());
     // Jukebox never saves its 0.

@@ -1,0 +1,244 @@
+// Times a full library load (scan, store, tree, track index) against `find`
+// on the same tree, and a cached start against a start with an empty
+// library. Prints ratios and the resident memory.
+//
+//   scan_benchmark [--albums N] [--tracks M] [--shape nested|flat|deep]
+//                  [--keep FOLDER]
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/commands.h"
+#include "app/main_window.h"
+#include "app/settings.h"
+#include "app/startup.h"
+#include "common/shell.h"
+#include "dialogs/prompter.h"
+#include "generate_collection.h"
+#include "library/album_store.h"
+#include "library/library_loader.h"
+
+namespace vellumix::bench {
+namespace {
+
+class SilentPrompter : public Prompter {
+ public:
+  void Inform(QWidget*, const std::string&, const std::string&) override {}
+  bool AskYesNo(QWidget*, const std::string&, const std::string&) override {
+    return false;
+  }
+  bool BrowseForFolder(QWidget*, std::string*) override { return false; }
+};
+
+class NoShell : public Shell {
+ public:
+  bool OpenUri(const std::string&) override { return false; }
+};
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+double TimeFind(const std::string& root) {
+  const std::string command = "find '" + root + "' -type d > /dev/null";
+  QElapsedTimer timer;
+  timer.start();
+  if (std::system(command.c_str()) != 0) std::fprintf(stderr, "find failed\n");
+  return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+long ResidentKilobytes(const char* field) {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith(field)) {
+      return line.mid(static_cast<qsizetype>(std::strlen(field)))
+          .trimmed()
+          .split(' ')
+          .front()
+          .toLong();
+    }
+  }
+  return -1;
+}
+
+void Configure(const std::string& program, const std::string& root,
+               int32_t cache) {
+  const SettingsStore store(program);
+  int32_t one = 1, version = 117;
+  store.SettingAccess(Access::kWrite, "Version", &version);
+  store.SettingAccess(Access::kWrite, "Startup", &one);
+  store.SettingAccess(Access::kWrite, "Cache", &cache);
+  store.SettingAccess(Access::kWrite, "SchemeAlbum", &one);
+  store.ReplaceList(SettingsList::kPaths, {root});
+  store.ReplaceList(SettingsList::kFormats, {"*.mp3", "*.flac"});
+  store.ReplaceList(SettingsList::kSpecial, {"# OST", "# Various"});
+}
+
+std::unique_ptr<MainWindow> Start(const std::string& program,
+                                  Services services) {
+  StartupOptions options;
+  options.program_name = program;
+  options.arguments = {program};
+  options.screen = QSize(1600, 1000);
+  options.services = services;
+  return StartUp(options);
+}
+
+// From Refresh to a complete store, tree and track index.
+double TimeFullLoad(MainWindow* window) {
+  QSignalSpy ready(window, &MainWindow::libraryReady);
+  QSignalSpy finished(window->loader(), &LibraryLoader::scanFinished);
+  QSignalSpy indexed(window->loader(), &LibraryLoader::trackIndexWritten);
+  QElapsedTimer timer;
+  timer.start();
+  window->RunCommand(kRefresh);
+  while (ready.isEmpty()) ready.wait(60000);
+  while (indexed.isEmpty()) indexed.wait(60000);
+  if (finished.count() != 1) std::fprintf(stderr, "%d completions\n", int(finished.count()));
+  return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+}  // namespace
+}  // namespace vellumix::bench
+
+namespace vellumix::bench {
+namespace {
+
+// A whole start in a process of its own: libraries, QApplication, settings,
+// the library load, the window shown. Exits at once afterwards.
+int RunStartChild(int argc, char** argv, const std::string& program) {
+  QApplication app(argc, argv);
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      dialog->reject();
+    }
+  });
+  closer.start(20);
+  NoShell shell;
+  SilentPrompter prompter;
+  std::unique_ptr<MainWindow> window = Start(program, {&shell, &prompter});
+  if (!QTest::qWaitForWindowExposed(window.get())) _exit(1);
+  QCoreApplication::processEvents();
+  std::fflush(stdout);
+  _exit(0);  // the start is what is measured, not the teardown
+}
+
+double TimeStartProcess(const char* self, const std::string& program) {
+  const std::string command =
+      std::string("'") + self + "' --start-child " + program + " 2>/dev/null";
+  QElapsedTimer timer;
+  timer.start();
+  if (std::system(command.c_str()) != 0) std::fprintf(stderr, "child failed\n");
+  return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+}  // namespace
+}  // namespace vellumix::bench
+
+int main(int argc, char** argv) {
+  using namespace vellumix;
+  using namespace vellumix::bench;
+  if (argc == 3 && std::string(argv[1]) == "--start-child") {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return RunStartChild(argc, argv, argv[2]);
+  }
+  CollectionOptions options;
+  options.albums = 20000;
+  std::string keep;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string flag = argv[i];
+    const std::string value = argv[i + 1];
+    if (flag == "--albums") options.albums = std::stoi(value);
+    if (flag == "--tracks") options.tracks = std::stoi(value);
+    if (flag == "--keep") keep = value;
+    if (flag == "--shape") {
+      options.shape = value == "flat"   ? Shape::kFlat
+                      : value == "deep" ? Shape::kDeep
+                                        : Shape::kNested;
+    }
+  }
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QTemporaryDir home(QDir::tempPath() + QStringLiteral("/vellumix-bench-XXXXXX"));
+  const std::string base = home.path().toStdString();
+  for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
+                               "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
+    const std::string folder = base + "/" + variable;
+    QDir().mkpath(QString::fromStdString(folder));
+    QFile::setPermissions(QString::fromStdString(folder),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                              QFileDevice::ExeOwner);
+    setenv(variable, folder.c_str(), 1);
+  }
+  QApplication app(argc, argv);
+  // The empty library's start ends in the "No files found" dialog.
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      dialog->reject();
+    }
+  });
+  closer.start(20);
+
+  const std::string root = keep.empty() ? base + "/music" : keep;
+  if (!QDir(QString::fromStdString(root)).exists()) {
+    std::printf("generating %d albums of %d tracks in %s\n", options.albums,
+                options.tracks, root.c_str());
+    GenerateCollection(root, options);
+  }
+  const std::string empty_root = base + "/empty";
+  QDir().mkpath(QString::fromStdString(empty_root));
+
+  NoShell shell;
+  SilentPrompter prompter;
+  const Services services{&shell, &prompter};
+  Configure("bench", root, 0);
+  Configure("bench-empty", empty_root, 0);
+
+  TimeFind(root);  // warm the cache
+  std::vector<double> finds, loads;
+  std::unique_ptr<MainWindow> window = Start("bench", services);
+  for (int run = 0; run < 3; ++run) {
+    finds.push_back(TimeFind(root));
+    loads.push_back(TimeFullLoad(window.get()));
+  }
+  const int albums = window->album_store()->size();
+  window->RunCommand(kExit);  // writes the album cache
+  window.reset();
+  const long scan_rss = ResidentKilobytes("VmRSS:");
+
+  Configure("bench", root, 1);
+  std::vector<double> cached, empty;
+  for (int run = 0; run < 9; ++run) {
+    cached.push_back(TimeStartProcess(argv[0], "bench"));
+    empty.push_back(TimeStartProcess(argv[0], "bench-empty"));
+  }
+  std::printf("albums found           %d\n", albums);
+  std::printf("find -type d           %8.1f ms\n", Median(finds));
+  std::printf("scan+store+tree+index  %8.1f ms   ratio %.2f\n", Median(loads),
+              Median(loads) / Median(finds));
+  std::printf("start from cache       %8.1f ms\n", Median(cached));
+  std::printf("start, empty library   %8.1f ms   ratio %.2f\n", Median(empty),
+              Median(cached) / Median(empty));
+  std::printf("resident after scan    %8.1f MB   peak %.1f MB\n",
+              static_cast<double>(scan_rss) / 1024.0,
+              static_cast<double>(ResidentKilobytes("VmHWM:")) / 1024.0);
+  return 0;
+}

@@ -1,0 +1,140 @@
+#include "library/album_tree_model.h"
+
+#include "library/album_tree.h"
+
+namespace vellumix {
+
+AlbumTreeModel::AlbumTreeModel(QObject* parent) : QAbstractItemModel(parent) {}
+
+void AlbumTreeModel::Clear() {
+  beginResetModel();
+  nodes_.clear();
+  album_nodes_.clear();
+  endResetModel();
+}
+
+void AlbumTreeModel::Build(const AlbumStore& store, bool remove_the) {
+  std::vector<TreeArtistNode> artists = PlanAlbumTree(store, remove_the);
+  beginResetModel();
+  nodes_.clear();
+  size_t albums = 0;
+  for (const TreeArtistNode& artist : artists) albums += artist.albums.size();
+  nodes_.reserve(3 + artists.size() + albums);
+  album_nodes_.assign(static_cast<size_t>(store.size()), -1);
+  const int artist_count = static_cast<int>(artists.size());
+  const int first_artist = 3;
+  nodes_.push_back({"Favorites", 0, -1, 0, 0, 0, Kind::kFavorites});
+  nodes_.push_back({"Latest", 0, -1, 1, 0, 0, Kind::kLatest});
+  nodes_.push_back(
+      {"Music", 0, -1, 2, first_artist, artist_count, Kind::kMusic});
+  for (int a = 0; a < artist_count; ++a) {
+    TreeArtistNode& artist = artists[static_cast<size_t>(a)];
+    nodes_.push_back({std::move(artist.text), artist.first_row, 2, a, 0,
+                      static_cast<int>(artist.albums.size()), Kind::kArtist});
+  }
+  for (int a = 0; a < artist_count; ++a) {
+    TreeArtistNode& artist = artists[static_cast<size_t>(a)];
+    const int artist_node = first_artist + a;
+    nodes_[static_cast<size_t>(artist_node)].first_child =
+        static_cast<int>(nodes_.size());
+    int position = 0;
+    for (TreeAlbumNode& album : artist.albums) {
+      album_nodes_[static_cast<size_t>(album.row)] =
+          static_cast<int>(nodes_.size());
+      nodes_.push_back({std::move(album.text), album.row, artist_node, position++, 0, 0,
+                        Kind::kAlbum});
+    }
+  }
+  endResetModel();
+}
+
+void AlbumTreeModel::SetIcons(const QVariant& favorites, const QVariant& latest,
+                              const QVariant& music, const QVariant& node) {
+  icons_[0] = favorites;
+  icons_[1] = latest;
+  icons_[2] = music;
+  icons_[3] = node;
+}
+
+QModelIndex AlbumTreeModel::RootIndex(int position) const {
+  return nodes_.empty() ? QModelIndex() : IndexOf(position);
+}
+
+QModelIndex AlbumTreeModel::IndexOf(int node) const {
+  return createIndex(nodes_[static_cast<size_t>(node)].position, 0,
+                     static_cast<quintptr>(node));
+}
+
+const AlbumTreeModel::Node* AlbumTreeModel::NodeOf(
+    const QModelIndex& index) const {
+  if (!index.isValid() || index.model() != this ||
+      index.internalId() >= nodes_.size()) {
+    return nullptr;
+  }
+  return &nodes_[index.internalId()];
+}
+
+QModelIndex AlbumTreeModel::AlbumIndex(int row) const {
+  if (row < 0 || static_cast<size_t>(row) >= album_nodes_.size() ||
+      album_nodes_[static_cast<size_t>(row)] < 0) {
+    return {};
+  }
+  return IndexOf(album_nodes_[static_cast<size_t>(row)]);
+}
+
+int AlbumTreeModel::StoreRowOf(const QModelIndex& index) {
+  return index.isValid() ? index.data(kStoreRowRole).toInt() : 0;
+}
+
+AlbumTreeModel::Kind AlbumTreeModel::KindOf(const QModelIndex& index) const {
+  const Node* node = NodeOf(index);
+  return node ? node->kind : Kind::kFavorites;
+}
+
+std::string AlbumTreeModel::TextOf(const QModelIndex& index) const {
+  const Node* node = NodeOf(index);
+  return node ? node->text : std::string();
+}
+
+QModelIndex AlbumTreeModel::index(int row, int column,
+                                  const QModelIndex& parent) const {
+  if (column != 0 || row < 0) return {};
+  if (!parent.isValid()) {
+    return row < rowCount() ? IndexOf(row) : QModelIndex();
+  }
+  const Node* node = NodeOf(parent);
+  if (node == nullptr || row >= node->child_count) return {};
+  return IndexOf(node->first_child + row);
+}
+
+QModelIndex AlbumTreeModel::parent(const QModelIndex& child) const {
+  const Node* node = NodeOf(child);
+  if (node == nullptr || node->parent < 0) return {};
+  return IndexOf(node->parent);
+}
+
+int AlbumTreeModel::rowCount(const QModelIndex& parent) const {
+  if (!parent.isValid()) return nodes_.empty() ? 0 : 3;
+  const Node* node = NodeOf(parent);
+  return node ? node->child_count : 0;
+}
+
+int AlbumTreeModel::columnCount(const QModelIndex&) const { return 1; }
+
+QVariant AlbumTreeModel::data(const QModelIndex& index, int role) const {
+  const Node* node = NodeOf(index);
+  if (node == nullptr) return {};
+  switch (role) {
+    case Qt::DisplayRole:
+      return QString::fromUtf8(node->text.data(),
+                               static_cast<qsizetype>(node->text.size()));
+    case Qt::DecorationRole:
+      return icons_[std::min(static_cast<int>(node->kind), 3)];
+    case kStoreRowRole:
+      return node->store_row;
+    default:
+      return {};
+  }
+}
+
+}  // namespace vellumix
