@@ -9,13 +9,13 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +49,18 @@ class NoShell : public Shell {
  public:
   bool OpenUri(const std::string&) override { return false; }
 };
+
+// An empty library's start ends in the "No files found" dialog; nobody is
+// there to answer it.
+void CloseDialogsWith(QTimer* timer) {
+  QObject::connect(timer, &QTimer::timeout, [] {
+    if (auto* dialog =
+            qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      dialog->reject();
+    }
+  });
+  timer->start(20);
+}
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -111,7 +123,8 @@ double TimeFullLoad(MainWindow* window) {
   window->RunCommand(kRefresh);
   while (ready.isEmpty()) ready.wait(60000);
   while (indexed.isEmpty()) indexed.wait(60000);
-  if (finished.count() != 1) std::fprintf(stderr, "%d completions\n", int(finished.count()));
+  if (finished.count() != 1)
+    std::fprintf(stderr, "%d completions\n", int(finished.count()));
   return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
@@ -126,12 +139,7 @@ namespace {
 int RunStartChild(int argc, char** argv, const std::string& program) {
   QApplication app(argc, argv);
   QTimer closer;
-  QObject::connect(&closer, &QTimer::timeout, [] {
-    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-      dialog->reject();
-    }
-  });
-  closer.start(20);
+  CloseDialogsWith(&closer);
   NoShell shell;
   SilentPrompter prompter;
   std::unique_ptr<MainWindow> window = Start(program, {&shell, &prompter});
@@ -176,7 +184,8 @@ int main(int argc, char** argv) {
     }
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QTemporaryDir home(QDir::tempPath() + QStringLiteral("/vellumix-bench-XXXXXX"));
+  QTemporaryDir home(QDir::tempPath() +
+                     QStringLiteral("/vellumix-bench-XXXXXX"));
   const std::string base = home.path().toStdString();
   for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
                                "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
@@ -188,14 +197,8 @@ int main(int argc, char** argv) {
     setenv(variable, folder.c_str(), 1);
   }
   QApplication app(argc, argv);
-  // The empty library's start ends in the "No files found" dialog.
   QTimer closer;
-  QObject::connect(&closer, &QTimer::timeout, [] {
-    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-      dialog->reject();
-    }
-  });
-  closer.start(20);
+  CloseDialogsWith(&closer);
 
   const std::string root = keep.empty() ? base + "/music" : keep;
   if (!QDir(QString::fromStdString(root)).exists()) {

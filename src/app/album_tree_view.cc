@@ -27,8 +27,7 @@ void AlbumTreeView::SelectItem(const QModelIndex& index) {
     selectionModel()->clear();
     return;
   }
-  selectionModel()->setCurrentIndex(index,
-                                    QItemSelectionModel::ClearAndSelect);
+  selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
 }
 
 }  // namespace vellumix

@@ -1,7 +1,7 @@
 // GIO's headers use the word "signals"; they come before anything of Qt's.
-#include <gio/gio.h>
-
 #include "app/gio_shell.h"
+
+#include <gio/gio.h>
 
 namespace vellumix {
 

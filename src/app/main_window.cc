@@ -169,8 +169,9 @@ void MainWindow::OnScanFinished(bool found_albums) {
 }
 
 void MainWindow::ShowAlbumCount() {
-  status_->SetText(kAlbumCountPart,
-                   QStringLiteral("Total Albums : %1").arg(album_store_->size()));
+  status_->SetText(
+      kAlbumCountPart,
+      QStringLiteral("Total Albums : %1").arg(album_store_->size()));
 }
 
 void MainWindow::OnLibraryReady(bool fresh_scan) {
@@ -293,8 +294,8 @@ bool MainWindow::CheckAlbumFolder(const std::string& folder) {
 }
 
 void MainWindow::ShowOptions(int page) {
-  ConfigurationContext context{&store_, &settings_, services_.prompter,
-                               &last_browse_folder_, {}};
+  ConfigurationContext context{
+      &store_, &settings_, services_.prompter, &last_browse_folder_, {}};
   switch (RunConfigurationDialog(this, page, std::move(context))) {
     case DialogResult::kOk:
       RunCommand(kRefresh);

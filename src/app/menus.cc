@@ -73,8 +73,7 @@ void Fill(QMenu* menu, std::span<const MenuEntry> entries,
     if (entry.caption == nullptr) {
       menu->addSeparator();
     } else if (!entry.submenu.empty()) {
-      Fill(menu->addMenu(QString::fromUtf8(entry.caption)), entry.submenu,
-           run);
+      Fill(menu->addMenu(QString::fromUtf8(entry.caption)), entry.submenu, run);
     } else {
       const int id = entry.id;
       QAction* action = menu->addAction(QString::fromUtf8(entry.caption));

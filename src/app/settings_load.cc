@@ -66,8 +66,7 @@ LoadResult LoadSettings(const SettingsStore& store, QSize screen,
   // A run that never reached library-ready leaves "Startup" 0 behind: the
   // cache may be what broke it, so this run scans instead.
   int32_t startup = 1;
-  if (store.SettingAccess(Access::kRead, "Startup", &startup) &&
-      startup == 0) {
+  if (store.SettingAccess(Access::kRead, "Startup", &startup) && startup == 0) {
     settings->cache = 0;
   } else {
     WriteNumber(store, "Startup", 0);

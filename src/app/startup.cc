@@ -19,8 +19,7 @@ std::unique_ptr<MainWindow> StartUp(const StartupOptions& options) {
       LoadResult::kExit) {
     return nullptr;
   }
-  const QRect placement =
-      ReadWindowPlacement(store, options.screen, &settings);
+  const QRect placement = ReadWindowPlacement(store, options.screen, &settings);
 
   auto window = std::make_unique<MainWindow>(
       store, std::move(settings), options.services, last_browse_folder);

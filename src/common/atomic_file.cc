@@ -27,8 +27,8 @@ AtomicFileWriter::AtomicFileWriter(std::string path) : path_(std::move(path)) {
   for (unsigned attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
     temp_path_ = TempNameFor(path_, attempt);
     // 0666 lets the user's umask decide, as for any file the user creates.
-    fd_ = open(temp_path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-               0666);
+    fd_ =
+        open(temp_path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd_ < 0 && errno != EEXIST) break;
   }
   buffer_.reserve(kBufferSize);

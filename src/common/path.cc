@@ -65,9 +65,9 @@ uint32_t FileSizeOf(const std::string& path) {
   }
   const size_t slash = path.rfind('/');
   const std::string folder =
-      slash == std::string::npos ? std::string(".")
-                                 : (slash == 0 ? std::string("/")
-                                               : path.substr(0, slash));
+      slash == std::string::npos
+          ? std::string(".")
+          : (slash == 0 ? std::string("/") : path.substr(0, slash));
   std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
   if (!dir) return kNotFound;
   while (const dirent* entry = readdir(dir.get())) {

@@ -1,6 +1,5 @@
 #include "common/text.h"
 
-
 namespace vellumix {
 namespace {
 
@@ -57,7 +56,8 @@ std::string RemoveText(std::string_view source, std::string_view pattern) {
 
 size_t TrimText(std::string* text) {
   size_t first = 0;
-  while (first < text->size() && ((*text)[first] == ' ' || (*text)[first] == '\t')) {
+  while (first < text->size() &&
+         ((*text)[first] == ' ' || (*text)[first] == '\t')) {
     ++first;
   }
   size_t end = text->size();

@@ -1,10 +1,11 @@
 #include "dialogs/about_box.h"
 
+#include <qdrawutil.h>
+
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <qdrawutil.h>
 
 #include "common/program_info.h"
 #include "common/shell.h"
@@ -24,8 +25,8 @@ QLabel* AddLabel(QWidget* parent, const DialogUnits& units, const char* text,
 }  // namespace
 
 AboutBox::AboutBox(QWidget* owner, Shell* shell)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint |
-                         Qt::WindowTitleHint),
+    : QDialog(owner,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       shell_(shell) {
   setWindowTitle(QStringLiteral("About"));
   const DialogUnits units(font());
@@ -44,8 +45,8 @@ AboutBox::AboutBox(QWidget* owner, Shell* shell)
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, [this] { close(); });
 
-  Hyperlink* email = CreateHyperlink(this, 60, 81, 110, 15, 8, kEmailLink,
-                                     kMakerEmailAddress);
+  Hyperlink* email =
+      CreateHyperlink(this, 60, 81, 110, 15, 8, kEmailLink, kMakerEmailAddress);
   Hyperlink* web =
       CreateHyperlink(this, 60, 64, 110, 15, 8, kWebLink, kMakerWebAddress);
   for (Hyperlink* link : {email, web}) {

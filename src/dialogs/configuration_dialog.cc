@@ -89,8 +89,8 @@ ConfigurationDialog::ConfigurationDialog(QWidget* owner, int first_page,
 
   QTreeWidgetItem* group = nullptr;
   for (const TreeEntry& entry : kTreeEntries) {
-    auto* item = entry.child ? new QTreeWidgetItem(group)
-                             : new QTreeWidgetItem(tree_);
+    auto* item =
+        entry.child ? new QTreeWidgetItem(group) : new QTreeWidgetItem(tree_);
     item->setText(0, QString::fromUtf8(entry.caption));
     item->setData(0, kPageIdRole, static_cast<int>(entry.page));
     if (!entry.child) group = item;
@@ -118,7 +118,8 @@ void ConfigurationDialog::OnCurrentItemChanged(QTreeWidgetItem* item) {
   if (item->childCount() > 0) {
     // A group is never a page of its own: it hands on to its first child.
     QTreeWidgetItem* first = item->child(0);
-    QTimer::singleShot(0, this, [this, first] { tree_->setCurrentItem(first); });
+    QTimer::singleShot(0, this,
+                       [this, first] { tree_->setCurrentItem(first); });
     return;
   }
   ClosePage();

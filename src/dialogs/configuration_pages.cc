@@ -35,7 +35,8 @@ QString Text(const char* text) { return QString::fromUtf8(text); }
 
 QLabel* AddStatic(QWidget* page, int id, const char* text, int x, int y,
                   int width, int height) {
-  auto* label = Add(page, new QLabel(Text(text), page), id, x, y, width, height);
+  auto* label =
+      Add(page, new QLabel(Text(text), page), id, x, y, width, height);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -57,7 +58,8 @@ QPushButton* AddButton(QWidget* page, int id, const char* text, int x, int y,
 
 QCheckBox* AddCheck(QWidget* page, int id, const char* text, int x, int y,
                     int width, int height, int32_t checked) {
-  auto* box = Add(page, new QCheckBox(Text(text), page), id, x, y, width, height);
+  auto* box =
+      Add(page, new QCheckBox(Text(text), page), id, x, y, width, height);
   box->setChecked(checked == 1);
   return box;
 }
@@ -86,8 +88,8 @@ void AddEntry(QListWidget* list, const std::string& entry) {
 std::vector<std::string> Entries(const QListWidget* list) {
   std::vector<std::string> entries;
   for (int row = 0; row < list->count(); ++row) {
-    entries.push_back(list->item(row)->data(kEntryRole).toByteArray()
-                          .toStdString());
+    entries.push_back(
+        list->item(row)->data(kEntryRole).toByteArray().toStdString());
   }
   return entries;
 }
@@ -119,8 +121,7 @@ class FormatsPage : public ConfigurationPage {
   FormatsPage(QWidget* parent, const ConfigurationContext& context)
       : ConfigurationPage(parent, ConfigurationPageId::kFormats),
         context_(context) {
-    AddGroup(this, -1, "Choose the music types to search for:", 12, 1, 161,
-             90);
+    AddGroup(this, -1, "Choose the music types to search for:", 12, 1, 161, 90);
     built_in_ = AddList(this, 501, 28, 20, 40, 62);
     chosen_ = AddList(this, 502, 117, 20, 40, 62);
     QPushButton* add = AddButton(this, 503, ">>", 75, 30, 35, 12);
@@ -139,8 +140,8 @@ class FormatsPage : public ConfigurationPage {
     connect(add, &QPushButton::clicked, this, [this] {
       const QList<QListWidgetItem*> selected = built_in_->selectedItems();
       if (selected.isEmpty()) return;
-      AddEntry(chosen_, selected.front()->data(kEntryRole).toByteArray()
-                            .toStdString());
+      AddEntry(chosen_,
+               selected.front()->data(kEntryRole).toByteArray().toStdString());
       built_in_->clearSelection();
     });
     connect(remove, &QPushButton::clicked, this,
@@ -242,8 +243,8 @@ class SchemePage : public ConfigurationPage {
                161, 45);
       AddRadio(this, 502, "  Album title contains artist", 30, 84, 104, 12,
                value == 0);
-      second_ = AddRadio(this, 503, "  Albums nested under artist", 30, 98,
-                         104, 12, value == 1);
+      second_ = AddRadio(this, 503, "  Albums nested under artist", 30, 98, 104,
+                         12, value == 1);
     } else {
       AddStatic(this, -1,
                 "Do your music files contain the Artist name?\n"
@@ -296,8 +297,8 @@ class CoversPage : public ConfigurationPage {
     pic_name_->setEditable(true);
     pic_name_->setInsertPolicy(QComboBox::NoInsert);
     pic_name_->lineEdit()->setMaxLength(static_cast<int>(kPicNameMaxBytes));
-    for (const char* name : {"folder.jpg", "cover.jpg", "image.jpg",
-                             "front.jpg"}) {
+    for (const char* name :
+         {"folder.jpg", "cover.jpg", "image.jpg", "front.jpg"}) {
       pic_name_->addItem(Text(name));
     }
     pic_name_->setEditText(QString::fromStdString(settings.pic_name));
@@ -407,10 +408,9 @@ class TrayPage : public ConfigurationPage {
       : ConfigurationPage(parent, ConfigurationPageId::kTray),
         context_(context) {
     const int32_t action = context_.settings->tray_action;
-    AddGroup(this, -1, "Right clicking on tray icon should...", 12, 2, 161,
-             60);
-    menu_ = AddRadio(this, 501, "Show popup menu", 30, 14, 140, 12,
-                     action == 0);
+    AddGroup(this, -1, "Right clicking on tray icon should...", 12, 2, 161, 60);
+    menu_ =
+        AddRadio(this, 501, "Show popup menu", 30, 14, 140, 12, action == 0);
     album_ = AddRadio(this, 502, "Play a random album", 30, 26, 140, 12,
                       action == 1);
     tracks_ = AddRadio(this, 503, "Play random tracks", 30, 38, 140, 12,
@@ -419,7 +419,8 @@ class TrayPage : public ConfigurationPage {
 
   void Save() override {
     int32_t action = context_.settings->tray_action;
-    if (menu_->isChecked()) action = static_cast<int32_t>(TrayAction::kPopupMenu);
+    if (menu_->isChecked())
+      action = static_cast<int32_t>(TrayAction::kPopupMenu);
     if (album_->isChecked()) {
       action = static_cast<int32_t>(TrayAction::kRandomAlbum);
     }

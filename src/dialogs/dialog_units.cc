@@ -7,8 +7,8 @@ namespace vellumix {
 
 DialogUnits::DialogUnits(const QFont& font) {
   const QFontMetrics metrics(font);
-  const int letters = metrics.horizontalAdvance(QStringLiteral(
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  const int letters = metrics.horizontalAdvance(
+      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
   // Desktop fonts here run wider than the narrow face the layouts were made
   // for; a quarter more room keeps every caption whole.
   base_x_ = ((letters / 26 + 1) / 2) * 5 / 4;

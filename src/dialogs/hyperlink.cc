@@ -47,11 +47,10 @@ bool Hyperlink::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
-Hyperlink* CreateHyperlink(QWidget* parent, int x, int y, int width,
-                           int height, int font_height, int id,
-                           const std::string& text) {
-  auto* link = new Hyperlink(parent, id, QString::fromStdString(text),
-                             font_height);
+Hyperlink* CreateHyperlink(QWidget* parent, int x, int y, int width, int height,
+                           int font_height, int id, const std::string& text) {
+  auto* link =
+      new Hyperlink(parent, id, QString::fromStdString(text), font_height);
   link->setGeometry(x, y, width, height);
   link->show();
   return link;

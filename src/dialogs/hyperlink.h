@@ -36,9 +36,8 @@ class Hyperlink : public QWidget {
 };
 
 // Creates a link at the given pixel rectangle of `parent`'s client area.
-Hyperlink* CreateHyperlink(QWidget* parent, int x, int y, int width,
-                           int height, int font_height, int id,
-                           const std::string& text);
+Hyperlink* CreateHyperlink(QWidget* parent, int x, int y, int width, int height,
+                           int font_height, int id, const std::string& text);
 
 }  // namespace vellumix
 

@@ -8,8 +8,8 @@ namespace vellumix {
 namespace {
 
 QString DisplayText(const std::string& text) {
-  QString shown = QString::fromUtf8(text.data(),
-                                    static_cast<qsizetype>(text.size()));
+  QString shown =
+      QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   return shown;
 }

@@ -50,8 +50,8 @@ void AlbumStore::AddAlbums(std::vector<AlbumEntry> entries) {
   std::vector<Row> added;
   added.reserve(entries.size());
   for (AlbumEntry& entry : entries) {
-    added.push_back({std::move(entry.display_name), std::move(entry.record),
-                     std::nullopt});
+    added.push_back(
+        {std::move(entry.display_name), std::move(entry.record), std::nullopt});
   }
   EnsureKeys(&added);
   std::stable_sort(added.begin(), added.end(), less);
@@ -79,8 +79,8 @@ void AlbumStore::AddSortedAlbums(std::vector<AlbumEntry> entries) {
   beginInsertRows(QModelIndex(), 0, static_cast<int>(entries.size()) - 1);
   rows_.reserve(entries.size());
   for (AlbumEntry& entry : entries) {
-    rows_.push_back({std::move(entry.display_name), std::move(entry.record),
-                     std::nullopt});
+    rows_.push_back(
+        {std::move(entry.display_name), std::move(entry.record), std::nullopt});
   }
   endInsertRows();
   index_valid_ = false;

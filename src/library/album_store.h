@@ -16,7 +16,7 @@
 namespace vellumix {
 
 struct AlbumRecord {
-  std::string folder_path;   // absolute, without a trailing '/'
+  std::string folder_path;    // absolute, without a trailing '/'
   uint32_t format_index = 0;  // the Formats entry that found its tracks
   uint32_t folder_time = 0;   // high 32 bits of 100-ns ticks since 1601
   int store_index = 0;        // its row, set when the tree is built

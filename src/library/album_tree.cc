@@ -4,7 +4,6 @@
 #include <QString>
 #include <algorithm>
 
-
 namespace vellumix {
 namespace {
 
@@ -34,7 +33,9 @@ int CompareWithoutCase(std::string_view a, std::string_view b) {
   const size_t common = std::min(a.size(), b.size());
   for (size_t i = 0; i < common; ++i) {
     const char x = FoldAscii(a[i]), y = FoldAscii(b[i]);
-    if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y) ? -1 : 1;
+    if (x != y)
+      return static_cast<unsigned char>(x) < static_cast<unsigned char>(y) ? -1
+                                                                           : 1;
   }
   return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
@@ -69,7 +70,8 @@ void SortSiblings(std::vector<Node>* nodes, const QCollator& collator,
   });
   std::vector<Node> ordered;
   ordered.reserve(nodes->size());
-  for (const auto& key : keys) ordered.push_back(std::move((*nodes)[key.second]));
+  for (const auto& key : keys)
+    ordered.push_back(std::move((*nodes)[key.second]));
   *nodes = std::move(ordered);
 }
 
@@ -79,7 +81,8 @@ NameParts SplitDisplayName(const std::string& display_name, bool remove_the) {
   // One pass finds the first " : " and the first " - "; " : " wins.
   const std::string_view name = display_name;
   size_t colon = std::string_view::npos, dash = std::string_view::npos;
-  for (size_t at = name.find(' '); at != std::string_view::npos && at + 2 < name.size();
+  for (size_t at = name.find(' ');
+       at != std::string_view::npos && at + 2 < name.size();
        at = name.find(' ', at + 1)) {
     if (name[at + 2] != ' ') continue;
     if (name[at + 1] == ':') {

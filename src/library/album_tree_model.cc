@@ -41,8 +41,8 @@ void AlbumTreeModel::Build(const AlbumStore& store, bool remove_the) {
     for (TreeAlbumNode& album : artist.albums) {
       album_nodes_[static_cast<size_t>(album.row)] =
           static_cast<int>(nodes_.size());
-      nodes_.push_back({std::move(album.text), album.row, artist_node, position++, 0, 0,
-                        Kind::kAlbum});
+      nodes_.push_back({std::move(album.text), album.row, artist_node,
+                        position++, 0, 0, Kind::kAlbum});
     }
   }
   endResetModel();

@@ -54,7 +54,7 @@ class AlbumTreeModel : public QAbstractItemModel {
   struct Node {
     std::string text;
     int store_row;
-    int parent;  // -1 for a root
+    int parent;    // -1 for a root
     int position;  // among its siblings
     int first_child;
     int child_count;

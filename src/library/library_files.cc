@@ -35,7 +35,8 @@ bool ReadWholeFile(const std::string& path, std::string* contents) {
   size_t have = 0;
   while (true) {
     if (have == contents->size()) contents->resize(contents->size() * 2 + 4096);
-    const ssize_t got = read(fd, contents->data() + have, contents->size() - have);
+    const ssize_t got =
+        read(fd, contents->data() + have, contents->size() - have);
     if (got == 0) break;
     if (got < 0) {
       if (errno == EINTR) continue;
@@ -129,10 +130,9 @@ std::vector<IndexedAlbum> TrackIndexSnapshot(
   albums.reserve(static_cast<size_t>(store.size()));
   for (int row = 0; row < store.size(); ++row) {
     const AlbumRecord& record = *store.Record(row);
-    albums.push_back({record.folder_path,
-                      record.format_index < formats.size()
-                          ? formats[record.format_index]
-                          : std::string()});
+    albums.push_back({record.folder_path, record.format_index < formats.size()
+                                              ? formats[record.format_index]
+                                              : std::string()});
   }
   return albums;
 }
@@ -176,15 +176,15 @@ bool WriteTrackIndex(const std::vector<IndexedAlbum>& albums,
   std::atomic<size_t> next{0};
   const auto work = [&] {
     for (size_t chunk; (chunk = next++) < chunks;) {
-      lines[chunk] = IndexLines(albums, chunk * kChunk,
-                                std::min(albums.size(), (chunk + 1) * kChunk),
-                                stop);
+      lines[chunk] =
+          IndexLines(albums, chunk * kChunk,
+                     std::min(albums.size(), (chunk + 1) * kChunk), stop);
     }
   };
   {
-    const size_t helpers = std::min<size_t>(
-        chunks > 0 ? chunks - 1 : 0,
-        std::max(1u, std::thread::hardware_concurrency()) - 1);
+    const size_t helpers =
+        std::min<size_t>(chunks > 0 ? chunks - 1 : 0,
+                         std::max(1u, std::thread::hardware_concurrency()) - 1);
     std::vector<std::jthread> threads;
     for (size_t i = 0; i < std::min<size_t>(helpers, 3); ++i) {
       threads.emplace_back(work);

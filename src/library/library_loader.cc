@@ -20,11 +20,12 @@ int LibraryLoader::LibraryBusy() const {
 void LibraryLoader::StopScans() {
   for (Worker& worker : scans_) worker.thread.request_stop();
   // Workers of older loads end soon after their stop; forget the ended ones.
-  std::erase_if(scans_, [](const Worker& worker) { return worker.done->load(); });
+  std::erase_if(scans_,
+                [](const Worker& worker) { return worker.done->load(); });
 }
 
-LibraryLoader::Start LibraryLoader::StartLibraryLoad(bool use_cache,
-                                                     const LoadRequest& request) {
+LibraryLoader::Start LibraryLoader::StartLibraryLoad(
+    bool use_cache, const LoadRequest& request) {
   StopScans();
   current_ = std::make_shared<Generation>();
   current_->id = next_generation_++;
@@ -46,16 +47,16 @@ LibraryLoader::Start LibraryLoader::StartLibraryLoad(bool use_cache,
         {std::jthread([this, root, settings, generation,
                        done](std::stop_token stop) {
            const int id = generation->id;
-           ScanRoot(root, *settings, stop,
-                    [this, id](std::vector<AlbumEntry> batch) {
-                      auto shared = std::make_shared<std::vector<AlbumEntry>>(
-                          std::move(batch));
-                      QMetaObject::invokeMethod(
-                          this, [this, id, shared] {
-                            OnBatch(id, std::move(*shared));
-                          },
-                          Qt::QueuedConnection);
-                    });
+           ScanRoot(
+               root, *settings, stop,
+               [this, id](std::vector<AlbumEntry> batch) {
+                 auto shared = std::make_shared<std::vector<AlbumEntry>>(
+                     std::move(batch));
+                 QMetaObject::invokeMethod(
+                     this,
+                     [this, id, shared] { OnBatch(id, std::move(*shared)); },
+                     Qt::QueuedConnection);
+               });
            FinishOne(generation);
            *done = true;
          }),
@@ -87,15 +88,14 @@ void LibraryLoader::OnScanComplete(int generation) {
 void LibraryLoader::StartTrackIndex(std::vector<IndexedAlbum> albums,
                                     std::string path) {
   index_writer_ = std::jthread();  // stops and joins the one before
-  index_writer_ = std::jthread(
-      [this, albums = std::move(albums),
-       path = std::move(path)](std::stop_token stop) {
-        const bool written = WriteTrackIndex(albums, path, stop);
-        if (stop.stop_requested()) return;
-        QMetaObject::invokeMethod(
-            this, [this, written] { Q_EMIT trackIndexWritten(written); },
-            Qt::QueuedConnection);
-      });
+  index_writer_ = std::jthread([this, albums = std::move(albums),
+                                path = std::move(path)](std::stop_token stop) {
+    const bool written = WriteTrackIndex(albums, path, stop);
+    if (stop.stop_requested()) return;
+    QMetaObject::invokeMethod(
+        this, [this, written] { Q_EMIT trackIndexWritten(written); },
+        Qt::QueuedConnection);
+  });
 }
 
 }  // namespace vellumix

@@ -45,8 +45,8 @@ bool ReadListing(int fd, std::vector<ListedEntry>* listing) {
       // Only links and file systems without entry types cost a stat; a link
       // to a folder counts as a folder.
       struct stat info;
-      is_folder = fstatat(fd, entry->d_name, &info, 0) == 0 &&
-                  S_ISDIR(info.st_mode);
+      is_folder =
+          fstatat(fd, entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
     }
     listing->push_back({std::string(name), is_folder});
   }
@@ -104,8 +104,8 @@ class Walker {
     for (const ListedEntry& entry : listing) {
       if (stop_.stop_requested()) return;
       if (entry.name.front() == '.' || !entry.is_folder) continue;
-      const int child = openat(fd, entry.name.c_str(),
-                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      const int child =
+          openat(fd, entry.name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
       if (child < 0) continue;
       std::vector<ListedEntry> child_listing;
       if (Enter(child)) {
@@ -189,7 +189,8 @@ std::string AlbumDisplayName(int32_t scheme_album, const std::string& name,
                              const std::string& parent_name,
                              const std::string* special) {
   if (scheme_album == 1) {
-    if (special != nullptr) return *special + " : " + parent_name + " - " + name;
+    if (special != nullptr)
+      return *special + " : " + parent_name + " - " + name;
     return parent_name + " - " + name;
   }
   if (special != nullptr) return *special + " : " + name;
@@ -199,8 +200,8 @@ std::string AlbumDisplayName(int32_t scheme_album, const std::string& name,
 uint32_t FolderTimeFromUnix(int64_t seconds, uint32_t nanoseconds) {
   const int64_t since_1601 = seconds + kEpochDifference;
   if (since_1601 < 0) return 0;
-  const uint64_t ticks = static_cast<uint64_t>(since_1601) * 10000000u +
-                         nanoseconds / 100u;
+  const uint64_t ticks =
+      static_cast<uint64_t>(since_1601) * 10000000u + nanoseconds / 100u;
   return static_cast<uint32_t>(ticks >> 32);
 }
 

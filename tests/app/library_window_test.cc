@@ -19,20 +19,14 @@
 #include "library/library_loader.h"
 #include "support/fake_prompter.h"
 #include "support/fake_shell.h"
+#include "support/settings_values.h"
 #include "support/test_home.h"
 
 namespace vellumix {
 namespace {
 
-int32_t Number(const SettingsStore& store, const char* name) {
-  int32_t value = -999;
-  store.SettingAccess(Access::kRead, name, &value);
-  return value;
-}
-
-void Write(const SettingsStore& store, const char* name, int32_t value) {
-  store.SettingAccess(Access::kWrite, name, &value);
-}
+using testing::Number;
+using testing::Write;
 
 QStringList Children(const QModelIndex& index) {
   QStringList texts;
@@ -82,14 +76,15 @@ class LibraryWindowTest : public QObject {
     QAbstractItemModelTester tester(
         tree->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(tree->model()->rowCount(), 3);
-    QCOMPARE(tree->favorites_root().data().toString(), QStringLiteral("Favorites"));
+    QCOMPARE(tree->favorites_root().data().toString(),
+             QStringLiteral("Favorites"));
     QCOMPARE(tree->latest_root().data().toString(), QStringLiteral("Latest"));
     QCOMPARE(Children(tree->music_root()),
              QStringList({QStringLiteral("Cream"), QStringLiteral("Nirvana")}));
     QVERIFY(tree->isExpanded(tree->music_root()));
     const QModelIndex nirvana = tree->model()->index(1, 0, tree->music_root());
-    QCOMPARE(Children(nirvana),
-             QStringList({QStringLiteral("Bleach"), QStringLiteral("Nevermind")}));
+    QCOMPARE(Children(nirvana), QStringList({QStringLiteral("Bleach"),
+                                             QStringLiteral("Nevermind")}));
     QCOMPARE(AlbumTreeModel::StoreRowOf(nirvana), 1);
     QCOMPARE(AlbumTreeModel::StoreRowOf(tree->music_root()), 0);
     QCOMPARE(tree->tree_model()->AlbumIndex(2).data().toString(),
@@ -108,10 +103,10 @@ class LibraryWindowTest : public QObject {
     QCOMPARE(window_->status_panes()->search_box()->text(), QString());
     // Every exit writes the album cache, whatever the Cache setting.
     window_->RunCommand(kExit);
-    QCOMPARE(QByteArray::fromStdString(
-                 testing::ReadFile(AlbumCachePath("vellumix")))
-                 .count("\r\n"),
-             12);
+    QCOMPARE(
+        QByteArray::fromStdString(testing::ReadFile(AlbumCachePath("vellumix")))
+            .count("\r\n"),
+        12);
   }
 
   void CachedStartShowsTheTreeWithoutScanning() {
@@ -220,7 +215,8 @@ class LibraryWindowTest : public QObject {
     Write(*store_, "xSep", 222);
     window_->RunCommand(kTreeView);
     QCOMPARE(window_->settings().splitter_position, 222);
-    QVERIFY(window_->album_tree()->selectionModel()->selectedIndexes().isEmpty());
+    QVERIFY(
+        window_->album_tree()->selectionModel()->selectedIndexes().isEmpty());
     QCOMPARE(Number(*store_, "DefaultView"), 0);
     QVERIFY(window_->album_tree()->isVisible());
     // Jukebox never saves its 0.
@@ -249,11 +245,13 @@ class LibraryWindowTest : public QObject {
     QCOMPARE(splitter, 120);
     QCOMPARE(panes->PartEdge(0), splitter + 2);
     QCOMPARE(panes->PartEdge(1), splitter + 152);
-    QCOMPARE(panes->PartEdge(2), std::max(window_->splitter()->width() - 200, 500));
+    QCOMPARE(panes->PartEdge(2),
+             std::max(window_->splitter()->width() - 200, 500));
     QCOMPARE(edge, std::max(width - 200, 500));
     const int left = panes->mapTo(window_.get(), QPoint(0, 0)).x();
     QCOMPARE(panes->search_box()->geometry().x() + left, splitter + 180);
-    QCOMPARE(panes->search_icon()->geometry(), QRect(splitter + 160 - left, 4, 16, 16));
+    QCOMPARE(panes->search_icon()->geometry(),
+             QRect(splitter + 160 - left, 4, 16, 16));
   }
 
   void SearchBoxLowersWhatIsTyped() {
@@ -279,7 +277,7 @@ class LibraryWindowTest : public QObject {
     QTest::qWait(50);
     QCOMPARE(ready.count(), 1);
     QCOMPARE(window_->album_store()->size(), 400);
-    QCOMPARE(window_->album_store()->FindAlbum("Artist 7 - Album"), 
+    QCOMPARE(window_->album_store()->FindAlbum("Artist 7 - Album"),
              window_->album_store()->FindAlbum("artist 7 - album"));
   }
 

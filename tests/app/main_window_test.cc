@@ -1,3 +1,5 @@
+#include "app/main_window.h"
+
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -6,26 +8,19 @@
 #include <QTreeWidget>
 
 #include "app/commands.h"
-#include "app/main_window.h"
 #include "app/startup.h"
 #include "dialogs/about_box.h"
 #include "dialogs/configuration_dialog.h"
 #include "support/fake_prompter.h"
 #include "support/fake_shell.h"
+#include "support/settings_values.h"
 #include "support/test_home.h"
 
 namespace vellumix {
 namespace {
 
-int32_t Number(const SettingsStore& store, const char* name) {
-  int32_t value = -999;
-  store.SettingAccess(Access::kRead, name, &value);
-  return value;
-}
-
-void Write(const SettingsStore& store, const char* name, int32_t value) {
-  store.SettingAccess(Access::kWrite, name, &value);
-}
+using testing::Number;
+using testing::Write;
 
 // Captions of a menu, submenus indented, separators as "-".
 QStringList Captions(const QMenu* menu, const QString& indent = {}) {
@@ -35,7 +30,8 @@ QStringList Captions(const QMenu* menu, const QString& indent = {}) {
       captions << indent + QStringLiteral("-");
     } else {
       captions << indent + action->text();
-      if (action->menu()) captions << Captions(action->menu(), indent + QStringLiteral("  "));
+      if (action->menu())
+        captions << Captions(action->menu(), indent + QStringLiteral("  "));
     }
   }
   return captions;
@@ -110,12 +106,15 @@ class MainWindowTest : public QObject {
 
   void FirstStartCancelledEndsWithNothingLeft_data() {
     QTest::addColumn<int>("button");
-    QTest::newRow("cancel") << static_cast<int>(ConfigurationDialog::kCancelButton);
-    QTest::newRow("uninstall") << static_cast<int>(ConfigurationDialog::kUninstallButton);
+    QTest::newRow("cancel")
+        << static_cast<int>(ConfigurationDialog::kCancelButton);
+    QTest::newRow("uninstall")
+        << static_cast<int>(ConfigurationDialog::kUninstallButton);
   }
   void FirstStartCancelledEndsWithNothingLeft() {
     QFETCH(int, button);
-    testing::WhenModal([button](QWidget* modal) { ClickDialogButton(modal, button); });
+    testing::WhenModal(
+        [button](QWidget* modal) { ClickDialogButton(modal, button); });
     Start({"vellumix"});
     QVERIFY(!window_);
     QVERIFY(!AnyMainWindow());
@@ -127,8 +126,9 @@ class MainWindowTest : public QObject {
     const QList<QAction*> top = window_->menuBar()->actions();
     QStringList titles;
     for (QAction* action : top) titles << action->text();
-    QCOMPARE(titles, QStringList({QStringLiteral("&File"), QStringLiteral("&View"),
-                                  QStringLiteral("&Go"), QStringLiteral("&Play")}));
+    QCOMPARE(titles,
+             QStringList({QStringLiteral("&File"), QStringLiteral("&View"),
+                          QStringLiteral("&Go"), QStringLiteral("&Play")}));
     QCOMPARE(Captions(top[0]->menu()),
              QStringList({QStringLiteral("Open folder"), QStringLiteral("-"),
                           QStringLiteral("Export list"),
@@ -137,26 +137,27 @@ class MainWindowTest : public QObject {
                           QStringLiteral("  HTML"), QStringLiteral("-"),
                           QStringLiteral("Options"), QStringLiteral("About"),
                           QStringLiteral("-"), QStringLiteral("Exit")}));
-    QCOMPARE(Captions(top[1]->menu()),
-             QStringList({QStringLiteral("Tree View"), QStringLiteral("List View"),
-                          QStringLiteral("Jukebox"), QStringLiteral("-"),
-                          QStringLiteral("Expand All"),
-                          QStringLiteral("Collapse All"), QStringLiteral("-"),
-                          QStringLiteral("Refresh album list\tF5")}));
-    QCOMPARE(Captions(top[2]->menu()),
-             QStringList({QStringLiteral("Back\t Alt+Left Arrow"),
-                          QStringLiteral("-"), QStringLiteral("Favorites\t F1"),
-                          QStringLiteral("Latest\t F2"),
-                          QStringLiteral("Music\t F3"), QStringLiteral("-"),
-                          QStringLiteral("Get album cover\t Alt+G"),
-                          QStringLiteral("-"), QStringLiteral("Search\t Alt+S")}));
-    QCOMPARE(Captions(top[3]->menu()),
-             QStringList({QStringLiteral("Play"), QStringLiteral("Enqueue"),
-                          QStringLiteral("-"),
-                          QStringLiteral("Random album\tF9"),
-                          QStringLiteral("Random tracks\tF10"),
-                          QStringLiteral("-"),
-                          QStringLiteral("Create playlist")}));
+    QCOMPARE(
+        Captions(top[1]->menu()),
+        QStringList({QStringLiteral("Tree View"), QStringLiteral("List View"),
+                     QStringLiteral("Jukebox"), QStringLiteral("-"),
+                     QStringLiteral("Expand All"),
+                     QStringLiteral("Collapse All"), QStringLiteral("-"),
+                     QStringLiteral("Refresh album list\tF5")}));
+    QCOMPARE(
+        Captions(top[2]->menu()),
+        QStringList({QStringLiteral("Back\t Alt+Left Arrow"),
+                     QStringLiteral("-"), QStringLiteral("Favorites\t F1"),
+                     QStringLiteral("Latest\t F2"),
+                     QStringLiteral("Music\t F3"), QStringLiteral("-"),
+                     QStringLiteral("Get album cover\t Alt+G"),
+                     QStringLiteral("-"), QStringLiteral("Search\t Alt+S")}));
+    QCOMPARE(
+        Captions(top[3]->menu()),
+        QStringList({QStringLiteral("Play"), QStringLiteral("Enqueue"),
+                     QStringLiteral("-"), QStringLiteral("Random album\tF9"),
+                     QStringLiteral("Random tracks\tF10"), QStringLiteral("-"),
+                     QStringLiteral("Create playlist")}));
     // Each item carries its command id.
     QCOMPARE(top[0]->menu()->actions().last()->data().toInt(),
              static_cast<int>(kExit));
@@ -263,9 +264,8 @@ class MainWindowTest : public QObject {
     const testing::FakePrompter::Prompt& message = prompter_.prompts[0];
     QCOMPARE(message.kind, testing::FakePrompter::Kind::kInform);
     QCOMPARE(message.caption, std::string("Uninstall"));
-    QCOMPARE(message.text,
-             std::string("Vellumix registry entries deleted!\r\n"
-                         "You can now delete the exe."));
+    QCOMPARE(message.text, std::string("Vellumix registry entries deleted!\r\n"
+                                       "You can now delete the exe."));
     QVERIFY(!message.owner_visible);  // the window hides first
     QVERIFY(settings_at_message);
     QCOMPARE(quit.count(), 1);

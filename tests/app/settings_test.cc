@@ -1,25 +1,20 @@
+#include "app/settings.h"
+
 #include <QFile>
 #include <QSettings>
 #include <QTest>
 #include <algorithm>
 #include <thread>
 
-#include "app/settings.h"
 #include "app/settings_load.h"
+#include "support/settings_values.h"
 #include "support/test_home.h"
 
 namespace vellumix {
 namespace {
 
-int32_t Number(const SettingsStore& store, const char* name) {
-  int32_t value = -999;
-  if (!store.SettingAccess(Access::kRead, name, &value)) return -999;
-  return value;
-}
-
-void Write(const SettingsStore& store, const char* name, int32_t value) {
-  QVERIFY(store.SettingAccess(Access::kWrite, name, &value));
-}
+using testing::Number;
+using testing::Write;
 
 QStringList StoredKeys(const SettingsStore& store) {
   QSettings settings(QString::fromStdString(store.FilePath()),
@@ -59,13 +54,13 @@ class SettingsTest : public QObject {
     QCOMPARE(QString::fromStdString(store.FilePath()),
              QString::fromStdString(home_->config_home()) +
                  QStringLiteral("/Orskelt/vellumix.conf"));
-    Write(store, "ThumbSize", 150);
+    QVERIFY(Write(store, "ThumbSize", 150));
     QVERIFY(QFile::exists(QString::fromStdString(store.FilePath())));
   }
 
   void ValuesRoundTrip() {
     const SettingsStore store("vellumix");
-    Write(store, "Xpos", -40);
+    QVERIFY(Write(store, "Xpos", -40));
     QCOMPARE(Number(store, "Xpos"), -40);
     QCOMPARE(Number(store, "Missing"), -999);
     // A text that is not UTF-8 comes back byte for byte.
@@ -114,12 +109,13 @@ class SettingsTest : public QObject {
                  "MinTray=\nPicName=\"front.jpg\\0junk\"\nVersion=0\n"
                  "Enqueue=4294967295\n[Paths]\n0=/a\n2=/c\n");
     Settings settings;
-    QCOMPARE(LoadSettings(store, QSize(1000, 800),
-                          [](Settings*) {
-                            qFatal("a present Version is a finished first run");
-                            return DialogResult::kCancel;
-                          },
-                          &settings),
+    QCOMPARE(LoadSettings(
+                 store, QSize(1000, 800),
+                 [](Settings*) {
+                   qFatal("a present Version is a finished first run");
+                   return DialogResult::kCancel;
+                 },
+                 &settings),
              LoadResult::kContinue);
     const Settings defaults;
     QCOMPARE(settings.thumb_size, defaults.thumb_size);
@@ -138,12 +134,13 @@ class SettingsTest : public QObject {
     WriteRawFile(store, junk);
     Settings settings;
     bool dialog_shown = false;
-    LoadSettings(store, QSize(1000, 800),
-                 [&](Settings*) {
-                   dialog_shown = true;
-                   return DialogResult::kOk;
-                 },
-                 &settings);
+    LoadSettings(
+        store, QSize(1000, 800),
+        [&](Settings*) {
+          dialog_shown = true;
+          return DialogResult::kOk;
+        },
+        &settings);
     QVERIFY(dialog_shown);
     QCOMPARE(settings.thumb_size, 120);
     QCOMPARE(QByteArray::fromStdString(settings.pic_name),
@@ -159,9 +156,8 @@ class SettingsTest : public QObject {
         store, QSize(1000, 800),
         [&](Settings*) {
           keys_at_dialog = StoredKeys(store);
-          for (const char* name :
-               {"Xpos", "Ypos", "Xsize", "Ysize", "xSep", "SavePos",
-                "Version"}) {
+          for (const char* name : {"Xpos", "Ypos", "Xsize", "Ysize", "xSep",
+                                   "SavePos", "Version"}) {
             placement_at_dialog.push_back(Number(store, name));
           }
           return DialogResult::kOk;
@@ -200,15 +196,16 @@ class SettingsTest : public QObject {
   void FirstRunCancelOrUninstallLeavesNothing() {
     QFETCH(int, answer);
     const SettingsStore other("vellumix-renamed");
-    Write(other, "Version", 117);
+    QVERIFY(Write(other, "Version", 117));
     const SettingsStore store("vellumix");
     Settings settings;
-    QCOMPARE(LoadSettings(store, QSize(1000, 800),
-                          [&](Settings*) {
-                            store.ReplaceList(SettingsList::kPaths, {"/m"});
-                            return static_cast<DialogResult>(answer);
-                          },
-                          &settings),
+    QCOMPARE(LoadSettings(
+                 store, QSize(1000, 800),
+                 [&](Settings*) {
+                   store.ReplaceList(SettingsList::kPaths, {"/m"});
+                   return static_cast<DialogResult>(answer);
+                 },
+                 &settings),
              LoadResult::kExit);
     // The maker's settings go as a whole, under every program name.
     QVERIFY(!QFile::exists(QString::fromStdString(store.FilePath())));
@@ -218,7 +215,7 @@ class SettingsTest : public QObject {
 
   void DeleteKeepsForeignFiles() {
     const SettingsStore store("vellumix");
-    Write(store, "Version", 117);
+    QVERIFY(Write(store, "Version", 117));
     const std::string foreign = store.MakerFolder() + "/notes.txt";
     QFile file(QString::fromStdString(foreign));
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -227,7 +224,7 @@ class SettingsTest : public QObject {
     QVERIFY(!QFile::exists(QString::fromStdString(store.FilePath())));
     QVERIFY(QFile::exists(QString::fromStdString(foreign)));
     // The store works again after a deletion.
-    Write(store, "ThumbSize", 99);
+    QVERIFY(Write(store, "ThumbSize", 99));
     QCOMPARE(Number(store, "ThumbSize"), 99);
   }
 
@@ -244,8 +241,8 @@ class SettingsTest : public QObject {
     QFETCH(int, cache_in_memory);
     QFETCH(int, startup_after);
     const SettingsStore store("vellumix");
-    Write(store, "Version", 117);
-    Write(store, "Cache", 1);
+    QVERIFY(Write(store, "Version", 117));
+    QVERIFY(Write(store, "Cache", 1));
     if (startup >= 0) Write(store, "Startup", startup);
     Settings settings;
     LoadSettings(store, QSize(800, 600), {}, &settings);
@@ -261,21 +258,21 @@ class SettingsTest : public QObject {
     QCOMPARE(ReadWindowPlacement(store, QSize(1000, 800), &settings),
              QRect(125, 120, 750, 560));
     QCOMPARE(settings.splitter_position, 250);
-    Write(store, "Xpos", 10);
-    Write(store, "Ypos", 20);
-    Write(store, "Xsize", 640);
-    Write(store, "xSep", 0);
+    QVERIFY(Write(store, "Xpos", 10));
+    QVERIFY(Write(store, "Ypos", 20));
+    QVERIFY(Write(store, "Xsize", 640));
+    QVERIFY(Write(store, "xSep", 0));
     settings = Settings();
     QCOMPARE(ReadWindowPlacement(store, QSize(1000, 800), &settings),
              QRect(125, 120, 750, 560));  // "Ysize" missing
     QCOMPARE(settings.splitter_position, 250);
-    Write(store, "Ysize", 480);
-    Write(store, "xSep", 310);
+    QVERIFY(Write(store, "Ysize", 480));
+    QVERIFY(Write(store, "xSep", 310));
     settings = Settings();
     QCOMPARE(ReadWindowPlacement(store, QSize(1000, 800), &settings),
              QRect(10, 20, 640, 480));
     QCOMPARE(settings.splitter_position, 310);
-    Write(store, "Xsize", 0);
+    QVERIFY(Write(store, "Xsize", 0));
     QCOMPARE(ReadWindowPlacement(store, QSize(1000, 800), &settings),
              QRect(125, 120, 750, 560));
   }
@@ -299,9 +296,9 @@ class SettingsTest : public QObject {
     QFETCH(int, xpos);
     QFETCH(int, splitter);
     const SettingsStore store("vellumix");
-    Write(store, "SavePos", save_position);
-    Write(store, "Xpos", 5);
-    Write(store, "xSep", 200);
+    QVERIFY(Write(store, "SavePos", save_position));
+    QVERIFY(Write(store, "Xpos", 5));
+    QVERIFY(Write(store, "xSep", 200));
     Settings settings;
     settings.default_view = view;
     settings.splitter_position = view == 2 ? 0 : 180;
@@ -329,7 +326,7 @@ class SettingsTest : public QObject {
       });
     }
     for (int i = 0; i < 50; ++i) {
-      Write(store, "PicSize", i);
+      QVERIFY(Write(store, "PicSize", i));
       store.ReplaceList(SettingsList::kFormats,
                         i % 2 ? std::vector<std::string>{"*.mp3", "*.flac"}
                               : std::vector<std::string>{"*.a", "*.b", "*.c"});

@@ -1,3 +1,5 @@
+#include "common/text.h"
+
 #include <QDir>
 #include <QTest>
 #include <string>
@@ -7,7 +9,6 @@
 #include "common/numbers.h"
 #include "common/path.h"
 #include "common/random.h"
-#include "common/text.h"
 #include "support/test_home.h"
 
 namespace vellumix {
@@ -28,25 +29,35 @@ class CommonTest : public QObject {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QByteArray>("pattern");
     QTest::addColumn<int>("position");
-    QTest::newRow("equal is never found") << 1 << QByteArray("abc") << QByteArray("abc") << 0;
+    QTest::newRow("equal is never found")
+        << 1 << QByteArray("abc") << QByteArray("abc") << 0;
     QTest::newRow("inside") << 1 << QByteArray("abcd") << QByteArray("bc") << 2;
-    QTest::newRow("start past it") << 3 << QByteArray("abcd") << QByteArray("bc") << 0;
-    QTest::newRow("start below one") << 0 << QByteArray("abcd") << QByteArray("b") << -2;
+    QTest::newRow("start past it")
+        << 3 << QByteArray("abcd") << QByteArray("bc") << 0;
+    QTest::newRow("start below one")
+        << 0 << QByteArray("abcd") << QByteArray("b") << -2;
     QTest::newRow("empty text") << 1 << QByteArray("") << QByteArray("a") << 0;
-    QTest::newRow("case matters") << 1 << QByteArray("xabcx") << QByteArray("Abc") << 0;
-    QTest::newRow("at the end") << 1 << QByteArray("xxab") << QByteArray("ab") << 3;
-    QTest::newRow("start at last candidate") << 3 << QByteArray("xxab") << QByteArray("ab") << 3;
-    QTest::newRow("first of two") << 2 << QByteArray("abab") << QByteArray("b") << 2;
-    QTest::newRow("empty pattern") << 1 << QByteArray("abc") << QByteArray("") << 0;
-    QTest::newRow("high bytes") << 1 << QByteArray("a\xc3\xa9z") << QByteArray("\xa9z") << 3;
+    QTest::newRow("case matters")
+        << 1 << QByteArray("xabcx") << QByteArray("Abc") << 0;
+    QTest::newRow("at the end")
+        << 1 << QByteArray("xxab") << QByteArray("ab") << 3;
+    QTest::newRow("start at last candidate")
+        << 3 << QByteArray("xxab") << QByteArray("ab") << 3;
+    QTest::newRow("first of two")
+        << 2 << QByteArray("abab") << QByteArray("b") << 2;
+    QTest::newRow("empty pattern")
+        << 1 << QByteArray("abc") << QByteArray("") << 0;
+    QTest::newRow("high bytes")
+        << 1 << QByteArray("a\xc3\xa9z") << QByteArray("\xa9z") << 3;
   }
   void FindText() {
     QFETCH(int, start);
     QFETCH(QByteArray, text);
     QFETCH(QByteArray, pattern);
     QFETCH(int, position);
-    QCOMPARE(vellumix::FindText(start, text.toStdString(), pattern.toStdString()),
-             position);
+    QCOMPARE(
+        vellumix::FindText(start, text.toStdString(), pattern.toStdString()),
+        position);
   }
 
   void CuttingTexts() {
@@ -85,12 +96,17 @@ class CommonTest : public QObject {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QByteArray>("trimmed");
     QTest::addColumn<QByteArray>("right_trimmed");
-    QTest::newRow("both sides") << QByteArray("  a b \r\n") << QByteArray("a b") << QByteArray("  a b");
-    QTest::newRow("blanks only") << QByteArray("   ") << QByteArray() << QByteArray();
+    QTest::newRow("both sides")
+        << QByteArray("  a b \r\n") << QByteArray("a b") << QByteArray("  a b");
+    QTest::newRow("blanks only")
+        << QByteArray("   ") << QByteArray() << QByteArray();
     QTest::newRow("empty") << QByteArray() << QByteArray() << QByteArray();
-    QTest::newRow("tabs") << QByteArray("\tx\t") << QByteArray("x") << QByteArray("\tx");
-    QTest::newRow("controls only") << QByteArray("\x01\x02") << QByteArray() << QByteArray();
-    QTest::newRow("leading control stays") << QByteArray("\x01x ") << QByteArray("\x01x") << QByteArray("\x01x");
+    QTest::newRow("tabs") << QByteArray("\tx\t") << QByteArray("x")
+                          << QByteArray("\tx");
+    QTest::newRow("controls only")
+        << QByteArray("\x01\x02") << QByteArray() << QByteArray();
+    QTest::newRow("leading control stays")
+        << QByteArray("\x01x ") << QByteArray("\x01x") << QByteArray("\x01x");
   }
   void Trimming() {
     QFETCH(QByteArray, text);
@@ -106,11 +122,16 @@ class CommonTest : public QObject {
     QTest::addColumn<QByteArray>("path");
     QTest::addColumn<QByteArray>("folder");
     QTest::addColumn<QByteArray>("name");
-    QTest::newRow("plain name") << QByteArray("file.mp3") << QByteArray("file.mp3") << QByteArray("file.mp3");
-    QTest::newRow("deep") << QByteArray("/music/a/b.mp3") << QByteArray("/music/a") << QByteArray("b.mp3");
-    QTest::newRow("trailing slash") << QByteArray("/music/") << QByteArray("/music") << QByteArray();
+    QTest::newRow("plain name")
+        << QByteArray("file.mp3") << QByteArray("file.mp3")
+        << QByteArray("file.mp3");
+    QTest::newRow("deep") << QByteArray("/music/a/b.mp3")
+                          << QByteArray("/music/a") << QByteArray("b.mp3");
+    QTest::newRow("trailing slash")
+        << QByteArray("/music/") << QByteArray("/music") << QByteArray();
     QTest::newRow("root") << QByteArray("/") << QByteArray() << QByteArray();
-    QTest::newRow("odd bytes") << QByteArray("/m\xff/n\xfe") << QByteArray("/m\xff") << QByteArray("n\xfe");
+    QTest::newRow("odd bytes") << QByteArray("/m\xff/n\xfe")
+                               << QByteArray("/m\xff") << QByteArray("n\xfe");
   }
   void Paths() {
     QFETCH(QByteArray, path);
@@ -124,15 +145,24 @@ class CommonTest : public QObject {
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<QByteArray>("mask");
     QTest::addColumn<bool>("matches");
-    QTest::newRow("extension") << QByteArray("01 a.mp3") << QByteArray("*.mp3") << true;
-    QTest::newRow("case") << QByteArray("01 A.MP3") << QByteArray("*.mp3") << true;
-    QTest::newRow("other extension") << QByteArray("a.mp3x") << QByteArray("*.mp3") << false;
-    QTest::newRow("longer extension") << QByteArray("a.flac") << QByteArray("*.fla") << false;
-    QTest::newRow("dots") << QByteArray("a.b.mp3") << QByteArray("*.mp3") << true;
-    QTest::newRow("question mark") << QByteArray("ab") << QByteArray("a?") << true;
-    QTest::newRow("star in the middle") << QByteArray("abcxyz") << QByteArray("a*z") << true;
-    QTest::newRow("exact") << QByteArray("folder.jpg") << QByteArray("folder.jpg") << true;
-    QTest::newRow("backtracking") << QByteArray("a.mp3.mp3") << QByteArray("*.mp3") << true;
+    QTest::newRow("extension")
+        << QByteArray("01 a.mp3") << QByteArray("*.mp3") << true;
+    QTest::newRow("case") << QByteArray("01 A.MP3") << QByteArray("*.mp3")
+                          << true;
+    QTest::newRow("other extension")
+        << QByteArray("a.mp3x") << QByteArray("*.mp3") << false;
+    QTest::newRow("longer extension")
+        << QByteArray("a.flac") << QByteArray("*.fla") << false;
+    QTest::newRow("dots") << QByteArray("a.b.mp3") << QByteArray("*.mp3")
+                          << true;
+    QTest::newRow("question mark")
+        << QByteArray("ab") << QByteArray("a?") << true;
+    QTest::newRow("star in the middle")
+        << QByteArray("abcxyz") << QByteArray("a*z") << true;
+    QTest::newRow("exact") << QByteArray("folder.jpg")
+                           << QByteArray("folder.jpg") << true;
+    QTest::newRow("backtracking")
+        << QByteArray("a.mp3.mp3") << QByteArray("*.mp3") << true;
   }
   void FindMasks() {
     QFETCH(QByteArray, name);
@@ -233,7 +263,10 @@ class CommonTest : public QObject {
       writer.Write(std::string(200000, 'x'));
     }
     QCOMPARE(Bytes(testing::ReadFile(path)), QByteArray("new\r\n"));
-    QCOMPARE(QDir(QString::fromStdString(home.Path("out"))).entryList(QDir::Files).size(), 1);
+    QCOMPARE(QDir(QString::fromStdString(home.Path("out")))
+                 .entryList(QDir::Files)
+                 .size(),
+             1);
     // Large contents arrive whole.
     const std::string big(300000, 'y');
     QVERIFY(WriteFileAtomically(path, big));
@@ -250,7 +283,10 @@ class CommonTest : public QObject {
     home.MakeFile("out/taken/inside", "keep");
     QVERIFY(!WriteFileAtomically(folder, "lost"));
     QCOMPARE(Bytes(testing::ReadFile(folder + "/inside")), QByteArray("keep"));
-    QCOMPARE(QDir(QString::fromStdString(home.Path("out"))).entryList(QDir::Files).size(), 0);
+    QCOMPARE(QDir(QString::fromStdString(home.Path("out")))
+                 .entryList(QDir::Files)
+                 .size(),
+             0);
   }
 };
 

@@ -1,10 +1,11 @@
+#include "dialogs/about_box.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "common/program_info.h"
-#include "dialogs/about_box.h"
 #include "dialogs/hyperlink.h"
 #include "support/fake_shell.h"
 #include "support/test_home.h"
@@ -29,10 +30,10 @@ class AboutBoxTest : public QObject {
     for (QLabel* label : box_->findChildren<QLabel*>()) {
       if (!label->text().isEmpty()) texts << label->text();
     }
-    QCOMPARE(texts, QStringList({QString::fromUtf8(kProgramTitle),
-                                 QString::fromUtf8(kMakerNotice),
-                                 QStringLiteral("Web :"),
-                                 QStringLiteral("Email :")}));
+    QCOMPARE(texts,
+             QStringList({QString::fromUtf8(kProgramTitle),
+                          QString::fromUtf8(kMakerNotice),
+                          QStringLiteral("Web :"), QStringLiteral("Email :")}));
     QCOMPARE(Link(AboutBox::kWebLink)->text(),
              QString::fromUtf8(kMakerWebAddress));
     QCOMPARE(Link(AboutBox::kEmailLink)->geometry(), QRect(60, 81, 110, 15));
@@ -41,11 +42,10 @@ class AboutBoxTest : public QObject {
   void LinksOpenThroughTheShell() {
     ClickOn(Link(AboutBox::kEmailLink));
     ClickOn(Link(AboutBox::kWebLink));
-    QCOMPARE(shell_.opened,
-             (std::vector<std::string>{
-                 std::string("mailto:") + kMakerEmailAddress +
-                     "?subject=Vellumix",
-                 kMakerWebAddress}));
+    QCOMPARE(shell_.opened, (std::vector<std::string>{std::string("mailto:") +
+                                                          kMakerEmailAddress +
+                                                          "?subject=Vellumix",
+                                                      kMakerWebAddress}));
   }
 
   void ReleaseOverTheLinkCounts() {

@@ -1,3 +1,5 @@
+#include "dialogs/configuration_dialog.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -10,28 +12,27 @@
 #include <QTreeWidget>
 
 #include "app/settings.h"
-#include "dialogs/configuration_dialog.h"
 #include "support/fake_prompter.h"
+#include "support/settings_values.h"
 #include "support/test_home.h"
 
 namespace vellumix {
 namespace {
 
-int32_t Number(const SettingsStore& store, const char* name) {
-  int32_t value = -999;
-  store.SettingAccess(Access::kRead, name, &value);
-  return value;
-}
+using testing::Number;
+using testing::Write;
 
 QStringList Items(const QListWidget* list) {
   QStringList items;
-  for (int row = 0; row < list->count(); ++row) items << list->item(row)->text();
+  for (int row = 0; row < list->count(); ++row)
+    items << list->item(row)->text();
   return items;
 }
 
 QStringList ToList(const std::vector<std::string>& entries) {
   QStringList list;
-  for (const std::string& entry : entries) list << QString::fromStdString(entry);
+  for (const std::string& entry : entries)
+    list << QString::fromStdString(entry);
   return list;
 }
 
@@ -58,7 +59,8 @@ class ConfigurationDialogTest : public QObject {
     QTest::addColumn<int>("page");
     QTest::addColumn<QString>("selected");
     QTest::addColumn<int>("shown");
-    QTest::newRow("group hands on") << 1910 << QStringLiteral("Formats") << 1910;
+    QTest::newRow("group hands on")
+        << 1910 << QStringLiteral("Formats") << 1910;
     QTest::newRow("naming group") << 1913 << QStringLiteral("Albums") << 1913;
     QTest::newRow("paths") << 1911 << QStringLiteral("Paths") << 1911;
     QTest::newRow("general") << 1916 << QStringLiteral("General") << 1916;
@@ -85,14 +87,13 @@ class ConfigurationDialogTest : public QObject {
     for (QTreeWidgetItemIterator it(dialog_->page_tree()); *it; ++it) {
       captions << (*it)->text(0);
     }
-    QCOMPARE(captions,
-             QStringList({QStringLiteral("Music"), QStringLiteral("Formats"),
-                          QStringLiteral("Paths"),
-                          QStringLiteral("Special Folders"),
-                          QStringLiteral("Naming Scheme"),
-                          QStringLiteral("Albums"), QStringLiteral("Tracks"),
-                          QStringLiteral("Covers"), QStringLiteral("Tray"),
-                          QStringLiteral("General")}));
+    QCOMPARE(
+        captions,
+        QStringList({QStringLiteral("Music"), QStringLiteral("Formats"),
+                     QStringLiteral("Paths"), QStringLiteral("Special Folders"),
+                     QStringLiteral("Naming Scheme"), QStringLiteral("Albums"),
+                     QStringLiteral("Tracks"), QStringLiteral("Covers"),
+                     QStringLiteral("Tray"), QStringLiteral("General")}));
     QCOMPARE(Button(1)->text(), QStringLiteral("OK"));
     QCOMPARE(Button(2)->text(), QStringLiteral("Cancel"));
     QCOMPARE(Button(501)->text(), QStringLiteral("Uninstall"));
@@ -140,8 +141,9 @@ class ConfigurationDialogTest : public QObject {
     QFile file(QString::fromStdString(store_->FilePath()));
     QDir().mkpath(QFileInfo(file).absolutePath());
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("[Formats]\n0=*.mp3\n1=*.flac\n\n[Paths]\n0=/music\n\n"
-               "[Special]\n0=# Various\n");
+    file.write(
+        "[Formats]\n0=*.mp3\n1=*.flac\n\n[Paths]\n0=/music\n\n"
+        "[Special]\n0=# Various\n");
     file.close();
     Open(1910);
     SelectPage("Covers");
@@ -169,8 +171,8 @@ class ConfigurationDialogTest : public QObject {
   void PathsPageStoresChosenFolders() {
     store_->ReplaceList(SettingsList::kPaths, {"/old/music", "/mnt/\xff"});
     last_browse_folder_ = "/start";
-    prompter_.folder_answers = {std::string("/media/disk/Music/"),
-                                std::nullopt, std::string("/")};
+    prompter_.folder_answers = {std::string("/media/disk/Music/"), std::nullopt,
+                                std::string("/")};
     Open(1911);
     auto* list = Page<QListWidget>(501);
     QCOMPARE(list->count(), 2);
@@ -185,15 +187,16 @@ class ConfigurationDialogTest : public QObject {
     SelectPage("Tray");
     const std::vector<std::string> paths =
         store_->ReadList(SettingsList::kPaths);
-    QCOMPARE(paths, (std::vector<std::string>{"/mnt/\xff", "/media/disk/Music",
-                                              "/"}));
+    QCOMPARE(paths,
+             (std::vector<std::string>{"/mnt/\xff", "/media/disk/Music", "/"}));
   }
 
   void SpecialPageStoresNamesOnly() {
     prompter_.folder_answers = {std::string("/music/# Various")};
     Open(1912);
-    QVERIFY(Label("Add folder names you want to separate at the top of the "
-                  "tree.  eg '# Various', '# OST'"));
+    QVERIFY(
+        Label("Add folder names you want to separate at the top of the "
+              "tree.  eg '# Various', '# OST'"));
     Click(502);
     dialog_->done(static_cast<int>(DialogResult::kOk));
     QCOMPARE(store_->ReadList(SettingsList::kSpecial),
@@ -333,7 +336,8 @@ class ConfigurationDialogTest : public QObject {
     testing::WhenModal([how](QWidget* modal) {
       auto* dialog = qobject_cast<ConfigurationDialog*>(modal);
       if (dialog == nullptr) return;
-      dialog->current_page()->findChild<QRadioButton*>(QStringLiteral("503"))
+      dialog->current_page()
+          ->findChild<QRadioButton*>(QStringLiteral("503"))
           ->click();
       if (how == QStringLiteral("ok")) {
         dialog->findChild<QPushButton*>(QStringLiteral("1"))->click();

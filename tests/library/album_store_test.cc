@@ -1,7 +1,8 @@
+#include "library/album_store.h"
+
 #include <QAbstractItemModelTester>
 #include <QTest>
 
-#include "library/album_store.h"
 #include "library/album_tree.h"
 #include "support/test_home.h"
 
@@ -98,15 +99,31 @@ class AlbumStoreTest : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("artist");
     QTest::addColumn<QString>("album");
-    QTest::newRow("dash") << QStringLiteral("Nirvana - 1991 - Nevermind") << QStringLiteral("Nirvana") << QStringLiteral("1991 - Nevermind");
-    QTest::newRow("the") << QStringLiteral("The Beatles - Help") << QStringLiteral("Beatles") << QStringLiteral("Help");
-    QTest::newRow("lower the") << QStringLiteral("the Beatles - Help") << QStringLiteral("the Beatles") << QStringLiteral("Help");
-    QTest::newRow("special nested") << QStringLiteral("# Various : Hits - Vol 2") << QStringLiteral("# Various") << QStringLiteral("Hits - Vol 2");
-    QTest::newRow("special") << QStringLiteral("# OST : Heat") << QStringLiteral("# OST") << QStringLiteral("Heat");
-    QTest::newRow("no separator") << QStringLiteral("The Unplugged") << QStringLiteral("The Unplugged") << QStringLiteral("The Unplugged");
-    QTest::newRow("root path") << QStringLiteral("/media/Music - Live") << QStringLiteral("/media/Music") << QStringLiteral("Live");
-    QTest::newRow("leading separator") << QStringLiteral(" - Live") << QString() << QStringLiteral("Live");
-    QTest::newRow("the alone") << QStringLiteral("The - Live") << QStringLiteral("The") << QStringLiteral("Live");
+    QTest::newRow("dash") << QStringLiteral("Nirvana - 1991 - Nevermind")
+                          << QStringLiteral("Nirvana")
+                          << QStringLiteral("1991 - Nevermind");
+    QTest::newRow("the") << QStringLiteral("The Beatles - Help")
+                         << QStringLiteral("Beatles") << QStringLiteral("Help");
+    QTest::newRow("lower the")
+        << QStringLiteral("the Beatles - Help") << QStringLiteral("the Beatles")
+        << QStringLiteral("Help");
+    QTest::newRow("special nested")
+        << QStringLiteral("# Various : Hits - Vol 2")
+        << QStringLiteral("# Various") << QStringLiteral("Hits - Vol 2");
+    QTest::newRow("special")
+        << QStringLiteral("# OST : Heat") << QStringLiteral("# OST")
+        << QStringLiteral("Heat");
+    QTest::newRow("no separator")
+        << QStringLiteral("The Unplugged") << QStringLiteral("The Unplugged")
+        << QStringLiteral("The Unplugged");
+    QTest::newRow("root path")
+        << QStringLiteral("/media/Music - Live")
+        << QStringLiteral("/media/Music") << QStringLiteral("Live");
+    QTest::newRow("leading separator")
+        << QStringLiteral(" - Live") << QString() << QStringLiteral("Live");
+    QTest::newRow("the alone")
+        << QStringLiteral("The - Live") << QStringLiteral("The")
+        << QStringLiteral("Live");
   }
   void SplittingNames() {
     QFETCH(QString, name);
@@ -119,9 +136,10 @@ class AlbumStoreTest : public QObject {
 
   void TreeGroupsRunsOfOneArtist() {
     AlbumStore store;
-    store.AddAlbums(Entries({"Beatles - Help", "beatles - Let It Be",
-                             "Beatles - Abbey Road", "The Beatles - Rubber Soul",
-                             "Cream - Wheels", "# OST : Heat", "Unplugged"}));
+    store.AddAlbums(
+        Entries({"Beatles - Help", "beatles - Let It Be",
+                 "Beatles - Abbey Road", "The Beatles - Rubber Soul",
+                 "Cream - Wheels", "# OST : Heat", "Unplugged"}));
     const std::vector<TreeArtistNode> plan = PlanAlbumTree(store, true);
     QStringList artists;
     for (const TreeArtistNode& artist : plan) {
@@ -134,12 +152,13 @@ class AlbumStoreTest : public QObject {
                      albums.join(QStringLiteral(", "));
     }
     // With "The " removed, the two runs of Beatles rows stay two nodes.
-    QCOMPARE(artists,
-             QStringList({QStringLiteral("# OST: Heat"),
-                          QStringLiteral("Beatles: Abbey Road, Help, Let It Be"),
-                          QStringLiteral("Beatles: Rubber Soul"),
-                          QStringLiteral("Cream: Wheels"),
-                          QStringLiteral("Unplugged: Unplugged")}));
+    QCOMPARE(
+        artists,
+        QStringList({QStringLiteral("# OST: Heat"),
+                     QStringLiteral("Beatles: Abbey Road, Help, Let It Be"),
+                     QStringLiteral("Beatles: Rubber Soul"),
+                     QStringLiteral("Cream: Wheels"),
+                     QStringLiteral("Unplugged: Unplugged")}));
     // An artist carries the row of its run's first album.
     QCOMPARE(store.DisplayName(plan[1].first_row),
              std::string("Beatles - Abbey Road"));

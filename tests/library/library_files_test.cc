@@ -1,8 +1,9 @@
+#include "library/library_files.h"
+
 #include <sys/stat.h>
 
 #include <QTest>
 
-#include "library/library_files.h"
 #include "library/scan.h"
 #include "support/test_home.h"
 
@@ -17,7 +18,9 @@ AlbumRef Record(const std::string& path, uint32_t format, uint32_t time) {
   return record;
 }
 
-QByteArray Bytes(const std::string& text) { return QByteArray::fromStdString(text); }
+QByteArray Bytes(const std::string& text) {
+  return QByteArray::fromStdString(text);
+}
 
 }  // namespace
 
@@ -45,9 +48,10 @@ class LibraryFilesTest : public QObject {
     store.AddAlbum("Bad\r\nName", Record("/m/x", 0, 1));  // cannot be written
     const std::string path = home_->Path("cache.002");
     QVERIFY(WriteAlbumCache(store, path));
-    QCOMPARE(Bytes(testing::ReadFile(path)),
-             QByteArray("Abba - Gold\r\n/m/Abba - Gold\r\n0\r\n30123456\r\n"
-                        "Zappa - Hot Rats\r\n/m/Zappa - Hot Rats\r\n1\r\n0\r\n"));
+    QCOMPARE(
+        Bytes(testing::ReadFile(path)),
+        QByteArray("Abba - Gold\r\n/m/Abba - Gold\r\n0\r\n30123456\r\n"
+                   "Zappa - Hot Rats\r\n/m/Zappa - Hot Rats\r\n1\r\n0\r\n"));
     AlbumStore read;
     ReadAlbumCache(path, &read);
     QCOMPARE(read.size(), 2);
@@ -69,22 +73,32 @@ class LibraryFilesTest : public QObject {
     QTest::addColumn<int>("albums");
     QTest::addColumn<QByteArray>("last_path");
     QTest::addColumn<uint>("last_format");
-    QTest::newRow("cut short") << QByteArray("A\r\n/a\r\n1\r\n2\r\nB\r\n/b\r\n") << 2 << QByteArray("/b") << 0u;
-    QTest::newRow("no last line end") << QByteArray("A\r\n/a\r\n1\r\n2") << 1 << QByteArray("/a") << 1u;
-    QTest::newRow("garbage numbers") << QByteArray("A\r\n/a\r\nxyz\r\n-1\r\n") << 1 << QByteArray("/a") << TextToNumberOf("xyz");
-    QTest::newRow("nul ends it") << QByteArray("A\r\n/a\r\n1\r\n2\r\nB\0\r\n/b\r\n", 21) << 1 << QByteArray("/a") << 1u;
-    QTest::newRow("bare CRs") << QByteArray("A\r/a\r3\r4\r") << 1 << QByteArray("a") << 0u;
+    QTest::newRow("cut short") << QByteArray("A\r\n/a\r\n1\r\n2\r\nB\r\n/b\r\n")
+                               << 2 << QByteArray("/b") << 0u;
+    QTest::newRow("no last line end")
+        << QByteArray("A\r\n/a\r\n1\r\n2") << 1 << QByteArray("/a") << 1u;
+    QTest::newRow("garbage numbers")
+        << QByteArray("A\r\n/a\r\nxyz\r\n-1\r\n") << 1 << QByteArray("/a")
+        << TextToNumberOf("xyz");
+    QTest::newRow("nul ends it")
+        << QByteArray("A\r\n/a\r\n1\r\n2\r\nB\0\r\n/b\r\n", 21) << 1
+        << QByteArray("/a") << 1u;
+    QTest::newRow("bare CRs")
+        << QByteArray("A\r/a\r3\r4\r") << 1 << QByteArray("a") << 0u;
     QTest::newRow("empty") << QByteArray() << 0 << QByteArray() << 0u;
-    QTest::newRow("only LFs") << QByteArray("A\n/a\n1\n2\n") << 0 << QByteArray() << 0u;
-    QTest::newRow("huge line") << QByteArray(2000000, 'x') + QByteArray("\r\n/p\r\n0\r\n0\r\n") << 1 << QByteArray("/p") << 0u;
+    QTest::newRow("only LFs")
+        << QByteArray("A\n/a\n1\n2\n") << 0 << QByteArray() << 0u;
+    QTest::newRow("huge line")
+        << QByteArray(2000000, 'x') + QByteArray("\r\n/p\r\n0\r\n0\r\n") << 1
+        << QByteArray("/p") << 0u;
   }
   void DamagedCacheLoadsWhatItCan() {
     QFETCH(QByteArray, contents);
     QFETCH(int, albums);
     QFETCH(QByteArray, last_path);
     QFETCH(uint, last_format);
-    const std::vector<AlbumEntry> parsed =
-        ParseAlbumCache(std::string_view(contents.constData(), static_cast<size_t>(contents.size())));
+    const std::vector<AlbumEntry> parsed = ParseAlbumCache(std::string_view(
+        contents.constData(), static_cast<size_t>(contents.size())));
     QCOMPARE(static_cast<int>(parsed.size()), albums);
     if (albums > 0) {
       QCOMPARE(Bytes(parsed.back().record->folder_path), last_path);
@@ -94,7 +108,8 @@ class LibraryFilesTest : public QObject {
 
   void BinaryJunkNeverCrashes() {
     QByteArray junk;
-    for (int i = 0; i < 1 << 16; ++i) junk.append(static_cast<char>((i * 2654435761u) >> 13));
+    for (int i = 0; i < 1 << 16; ++i)
+      junk.append(static_cast<char>((i * 2654435761u) >> 13));
     const std::string path = home_->MakeFile("junk.002", junk.toStdString());
     AlbumStore store;
     ReadAlbumCache(path, &store);

@@ -1,3 +1,5 @@
+#include "library/scan.h"
+
 #include <unistd.h>
 
 #include <QTest>
@@ -5,13 +7,13 @@
 #include <ctime>
 #include <tuple>
 
-#include "library/scan.h"
 #include "support/test_home.h"
 
 namespace vellumix {
 namespace {
 
-using Found = std::tuple<std::string, std::string, uint32_t>;  // name, path, format
+using Found =
+    std::tuple<std::string, std::string, uint32_t>;  // name, path, format
 
 // A collection with the shapes a scan has to get right.
 std::string MakeCollection(const testing::TestHome& home) {
@@ -50,18 +52,18 @@ std::vector<Found> Scan(const std::vector<std::string>& roots,
                         const std::string& strip) {
   std::vector<Found> found;
   for (const std::string& root : roots) {
-    ScanRoot(root, settings, std::stop_token(),
-             [&](std::vector<AlbumEntry> batch) {
-               for (AlbumEntry& entry : batch) {
-                 std::string name = entry.display_name;
-                 if (name.compare(0, strip.size(), strip) == 0) {
-                   name = "<root>" + name.substr(strip.size());
-                 }
-                 found.emplace_back(
-                     name, entry.record->folder_path.substr(strip.size()),
-                     entry.record->format_index);
-               }
-             });
+    ScanRoot(
+        root, settings, std::stop_token(), [&](std::vector<AlbumEntry> batch) {
+          for (AlbumEntry& entry : batch) {
+            std::string name = entry.display_name;
+            if (name.compare(0, strip.size(), strip) == 0) {
+              name = "<root>" + name.substr(strip.size());
+            }
+            found.emplace_back(name,
+                               entry.record->folder_path.substr(strip.size()),
+                               entry.record->format_index);
+          }
+        });
   }
   std::sort(found.begin(), found.end());
   return found;
@@ -149,8 +151,9 @@ class ScanTest : public QObject {
       home_->MakeFile("big/Artist " + std::to_string(i) + "/Album/01.mp3");
     }
     std::vector<size_t> sizes;
-    ScanRoot(home_->Path("big"), Settings(1), std::stop_token(),
-             [&](std::vector<AlbumEntry> batch) { sizes.push_back(batch.size()); });
+    ScanRoot(
+        home_->Path("big"), Settings(1), std::stop_token(),
+        [&](std::vector<AlbumEntry> batch) { sizes.push_back(batch.size()); });
     size_t total = 0;
     for (size_t size : sizes) {
       QVERIFY(size <= 256);
@@ -177,8 +180,10 @@ class ScanTest : public QObject {
   void AlbumFormats_data() {
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<int>("format");
-    QTest::newRow("first mask wins") << QStringList{QStringLiteral("a.flac"), QStringLiteral("b.mp3")} << 0;
-    QTest::newRow("second mask") << QStringList{QStringLiteral("a.flac"), QStringLiteral("c.txt")} << 1;
+    QTest::newRow("first mask wins")
+        << QStringList{QStringLiteral("a.flac"), QStringLiteral("b.mp3")} << 0;
+    QTest::newRow("second mask")
+        << QStringList{QStringLiteral("a.flac"), QStringLiteral("c.txt")} << 1;
     QTest::newRow("none") << QStringList{QStringLiteral("c.txt")} << -1;
     QTest::newRow("empty") << QStringList{} << -1;
   }
@@ -186,7 +191,8 @@ class ScanTest : public QObject {
     QFETCH(QStringList, names);
     QFETCH(int, format);
     std::vector<ListedEntry> listing;
-    for (const QString& name : names) listing.push_back({name.toStdString(), false});
+    for (const QString& name : names)
+      listing.push_back({name.toStdString(), false});
     QCOMPARE(FindAlbumFormat(listing, {"*.mp3", "*.flac"}), format);
   }
 

@@ -1,10 +1,10 @@
 #include "support/test_home.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QSettings>
-#include <QDialog>
 #include <QPointer>
+#include <QSettings>
 #include <QTimer>
 #include <deque>
 
@@ -16,14 +16,14 @@ const char* const kEnvironment[] = {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
 
 }  // namespace
 
-TestHome::TestHome() : dir_(QDir::tempPath() + QStringLiteral("/vellumix-XXXXXX")) {
+TestHome::TestHome()
+    : dir_(QDir::tempPath() + QStringLiteral("/vellumix-XXXXXX")) {
   if (!dir_.isValid()) qFatal("cannot create a temporary home");
   const QString root = dir_.path();
-  const QString folders[] = {root + QStringLiteral("/home"),
-                             root + QStringLiteral("/config"),
-                             root + QStringLiteral("/cache"),
-                             root + QStringLiteral("/data"),
-                             root + QStringLiteral("/runtime")};
+  const QString folders[] = {
+      root + QStringLiteral("/home"), root + QStringLiteral("/config"),
+      root + QStringLiteral("/cache"), root + QStringLiteral("/data"),
+      root + QStringLiteral("/runtime")};
   for (size_t i = 0; i < std::size(kEnvironment); ++i) {
     QDir().mkpath(folders[i]);
     QFile::setPermissions(folders[i], QFileDevice::ReadOwner |
@@ -32,8 +32,7 @@ TestHome::TestHome() : dir_(QDir::tempPath() + QStringLiteral("/vellumix-XXXXXX"
     qputenv(kEnvironment[i], QFile::encodeName(folders[i]));
   }
   // QSettings reads XDG_CONFIG_HOME once per process; point it here anew.
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                     folders[1]);
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folders[1]);
 }
 
 TestHome::~TestHome() = default;

@@ -48,14 +48,14 @@ int RunTests(QObject* tests, int argc, char** argv);
 
 }  // namespace vellumix::testing
 
-#define VELLUMIX_TEST_MAIN(TestClass)                              \
-  int main(int argc, char** argv) {                                \
-    qputenv("QT_QPA_PLATFORM", "offscreen");                       \
-    vellumix::testing::TestHome process_home;                      \
-    QApplication app(argc, argv);                                  \
+#define VELLUMIX_TEST_MAIN(TestClass)                               \
+  int main(int argc, char** argv) {                                 \
+    qputenv("QT_QPA_PLATFORM", "offscreen");                        \
+    vellumix::testing::TestHome process_home;                       \
+    QApplication app(argc, argv);                                   \
     QLocale::setDefault(QLocale::c()); /* orders as in the tests */ \
-    TestClass tests;                                               \
-    return vellumix::testing::RunTests(&tests, argc, argv);        \
+    TestClass tests;                                                \
+    return vellumix::testing::RunTests(&tests, argc, argv);         \
   }
 
 #endif  // VELLUMIX_TESTS_SUPPORT_TEST_HOME_H_
