@@ -134,14 +134,15 @@ void MainWindow::showEvent(QShowEvent* event) {
   });
 }
 
-void MainWindow::StartLibraryLoad(bool use_cache) {
+void MainWindow::StartLibraryLoad(bool use_cache,
+                                  std::optional<PreparedCache> prepared) {
   LoadRequest request;
   request.roots = store_.ReadList(SettingsList::kPaths);
   request.scan.formats = store_.ReadList(SettingsList::kFormats);
   request.scan.specials = store_.ReadList(SettingsList::kSpecial);
   request.scan.scheme_album = settings_.scheme_album;
   request.cache_path = AlbumCachePath(store_.program_name());
-  switch (loader_->StartLibraryLoad(use_cache, request)) {
+  switch (loader_->StartLibraryLoad(use_cache, request, std::move(prepared))) {
     case LibraryLoader::Start::kCacheLoaded:
       ShowAlbumCount();
       OnLibraryReady(/*fresh_scan=*/false);
@@ -180,7 +181,12 @@ void MainWindow::OnLibraryReady(bool fresh_scan) {
   loader_->Hold();  // no tree menu while the old nodes go
   album_tree_->tree_model()->Clear();
   loader_->Release();
-  album_tree_->BuildAlbumTree(*album_store_, settings_.remove_the == 1);
+  const bool remove_the = settings_.remove_the == 1;
+  if (auto plan = loader_->TakeTreePlan(remove_the)) {
+    album_tree_->BuildAlbumTree(std::move(*plan), album_store_->size());
+  } else {
+    album_tree_->BuildAlbumTree(*album_store_, remove_the);
+  }
   album_tree_->setUpdatesEnabled(true);
 
   switch (static_cast<View>(settings_.default_view)) {

@@ -6,11 +6,13 @@
 #include <QMainWindow>
 #include <QRect>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/icons.h"
 #include "app/menus.h"
 #include "app/settings.h"
+#include "library/library_files.h"
 
 class QListView;
 class QListWidget;
@@ -57,7 +59,9 @@ class MainWindow : public QMainWindow {
 
   // Fills the library, from the album cache when `use_cache` and it holds
   // albums (then the tree is built before this returns), else by a scan.
-  void StartLibraryLoad(bool use_cache);
+  // `prepared` is the cache already read, when the caller read it ahead.
+  void StartLibraryLoad(bool use_cache,
+                        std::optional<PreparedCache> prepared = {});
 
   // False when `folder` has gone and the user chose to refresh, which then
   // follows once the current operation has returned.

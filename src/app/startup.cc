@@ -1,8 +1,11 @@
 #include "app/startup.h"
 
+#include <future>
+
 #include "app/settings_load.h"
 #include "common/command_line.h"
 #include "dialogs/configuration_dialog.h"
+#include "library/library_files.h"
 
 namespace vellumix {
 
@@ -20,11 +23,21 @@ std::unique_ptr<MainWindow> StartUp(const StartupOptions& options) {
     return nullptr;
   }
   const QRect placement = ReadWindowPlacement(store, options.screen, &settings);
+  // The album cache is read and planned while the window is being built.
+  std::future<PreparedCache> prepared;
+  if (settings.cache == 1) {
+    prepared = std::async(std::launch::async, PrepareAlbumCache,
+                          AlbumCachePath(options.program_name),
+                          settings.remove_the == 1);
+  }
 
   auto window = std::make_unique<MainWindow>(
       store, std::move(settings), options.services, last_browse_folder);
   window->PlaceWindow(placement);
-  window->StartLibraryLoad(window->settings().cache == 1);
+  window->StartLibraryLoad(window->settings().cache == 1,
+                           prepared.valid()
+                               ? std::optional<PreparedCache>(prepared.get())
+                               : std::nullopt);
 
   std::string album_folder;
   const ArgumentResult argument =

@@ -101,16 +101,19 @@ NameParts SplitDisplayName(const std::string& display_name, bool remove_the) {
   return parts;
 }
 
-std::vector<TreeArtistNode> PlanAlbumTree(const AlbumStore& store,
-                                          bool remove_the) {
+namespace {
+
+template <typename NameOf, typename RecordOf>
+std::vector<TreeArtistNode> Plan(int rows, const NameOf& name_of,
+                                 const RecordOf& record_of, bool remove_the) {
   std::vector<TreeArtistNode> artists;
   // Runs whose rows spell the artist the same way and use one separator are
   // in order already: their album texts differ only after a common prefix.
   std::vector<bool> needs_sort;
   std::string previous;
   std::string_view previous_separator;
-  for (int row = 0; row < store.size(); ++row) {
-    const std::string& name = store.DisplayName(row);
+  for (int row = 0; row < rows; ++row) {
+    const std::string& name = name_of(row);
     NameParts parts = SplitDisplayName(name, remove_the);
     // What stands before the album part: the artist as spelled and the
     // separator.
@@ -125,7 +128,7 @@ std::vector<TreeArtistNode> PlanAlbumTree(const AlbumStore& store,
       needs_sort.back() = true;
     }
     artists.back().albums.push_back({std::move(parts.album), row});
-    store.Record(row)->store_index = row;
+    record_of(row)->store_index = row;
     previous = std::move(parts.artist);
     previous_separator = separator;
   }
@@ -137,6 +140,27 @@ std::vector<TreeArtistNode> PlanAlbumTree(const AlbumStore& store,
   }
   SortSiblings(&artists, collator, fold_case);
   return artists;
+}
+
+}  // namespace
+
+std::vector<TreeArtistNode> PlanAlbumTree(const AlbumStore& store,
+                                          bool remove_the) {
+  return Plan(
+      store.size(),
+      [&](int row) -> const std::string& { return store.DisplayName(row); },
+      [&](int row) { return store.Record(row); }, remove_the);
+}
+
+std::vector<TreeArtistNode> PlanAlbumTree(const std::vector<AlbumEntry>& rows,
+                                          bool remove_the) {
+  return Plan(
+      static_cast<int>(rows.size()),
+      [&](int row) -> const std::string& {
+        return rows[static_cast<size_t>(row)].display_name;
+      },
+      [&](int row) { return rows[static_cast<size_t>(row)].record; },
+      remove_the);
 }
 
 }  // namespace vellumix

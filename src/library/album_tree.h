@@ -36,6 +36,9 @@ struct TreeArtistNode {
 // order. Sets every record's store_index to its row.
 std::vector<TreeArtistNode> PlanAlbumTree(const AlbumStore& store,
                                           bool remove_the);
+// The same for albums that will be the store's rows in this order.
+std::vector<TreeArtistNode> PlanAlbumTree(const std::vector<AlbumEntry>& rows,
+                                          bool remove_the);
 
 }  // namespace vellumix
 

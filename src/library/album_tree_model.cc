@@ -1,7 +1,5 @@
 #include "library/album_tree_model.h"
 
-#include "library/album_tree.h"
-
 namespace vellumix {
 
 AlbumTreeModel::AlbumTreeModel(QObject* parent) : QAbstractItemModel(parent) {}
@@ -14,13 +12,17 @@ void AlbumTreeModel::Clear() {
 }
 
 void AlbumTreeModel::Build(const AlbumStore& store, bool remove_the) {
-  std::vector<TreeArtistNode> artists = PlanAlbumTree(store, remove_the);
+  Build(PlanAlbumTree(store, remove_the), store.size());
+}
+
+void AlbumTreeModel::Build(std::vector<TreeArtistNode> artists,
+                           int store_rows) {
   beginResetModel();
   nodes_.clear();
   size_t albums = 0;
   for (const TreeArtistNode& artist : artists) albums += artist.albums.size();
   nodes_.reserve(3 + artists.size() + albums);
-  album_nodes_.assign(static_cast<size_t>(store.size()), -1);
+  album_nodes_.assign(static_cast<size_t>(store_rows), -1);
   const int artist_count = static_cast<int>(artists.size());
   const int first_artist = 3;
   nodes_.push_back({"Favorites", 0, -1, 0, 0, 0, Kind::kFavorites});

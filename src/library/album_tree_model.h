@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "library/album_store.h"
+#include "library/album_tree.h"
 
 namespace vellumix {
 
@@ -23,6 +24,8 @@ class AlbumTreeModel : public QAbstractItemModel {
 
   // Replaces every node by the roots and the store's artists and albums.
   void Build(const AlbumStore& store, bool remove_the);
+  // The same from a plan made for the store's rows.
+  void Build(std::vector<TreeArtistNode> artists, int store_rows);
   // Removes every node.
   void Clear();
 

@@ -124,6 +124,16 @@ void ReadAlbumCache(const std::string& path, AlbumStore* store) {
   store->AddSortedAlbums(ParseAlbumCache(contents));
 }
 
+PreparedCache PrepareAlbumCache(const std::string& path, bool remove_the) {
+  PreparedCache prepared;
+  prepared.remove_the = remove_the;
+  std::string contents;
+  if (!ReadWholeFile(path, &contents)) return prepared;
+  prepared.albums = ParseAlbumCache(contents);
+  prepared.tree = PlanAlbumTree(prepared.albums, remove_the);
+  return prepared;
+}
+
 std::vector<IndexedAlbum> TrackIndexSnapshot(
     const AlbumStore& store, const std::vector<std::string>& formats) {
   std::vector<IndexedAlbum> albums;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "library/album_store.h"
+#include "library/album_tree.h"
 
 namespace vellumix {
 
@@ -29,8 +30,18 @@ bool WriteAlbumCache(const AlbumStore& store, const std::string& path);
 std::vector<AlbumEntry> ParseAlbumCache(std::string_view contents);
 
 // Adds the albums of the cache file at `path` to `store`; nothing when it is
-// missing or unreadable.
+// missing or unreadable. The file is taken to be in row order, as it is
+// written: a cache from another locale keeps its order until the next scan.
 void ReadAlbumCache(const std::string& path, AlbumStore* store);
+
+// The cache's albums and their tree, made off the window thread while the
+// window is being built.
+struct PreparedCache {
+  std::vector<AlbumEntry> albums;
+  std::vector<TreeArtistNode> tree;
+  bool remove_the = false;
+};
+PreparedCache PrepareAlbumCache(const std::string& path, bool remove_the);
 
 // What the track index writer needs of one album, taken on the window
 // thread so that the writer never touches the store.

@@ -25,13 +25,21 @@ void LibraryLoader::StopScans() {
 }
 
 LibraryLoader::Start LibraryLoader::StartLibraryLoad(
-    bool use_cache, const LoadRequest& request) {
+    bool use_cache, const LoadRequest& request,
+    std::optional<PreparedCache> prepared) {
   StopScans();
+  tree_plan_.reset();
   current_ = std::make_shared<Generation>();
   current_->id = next_generation_++;
   if (use_cache) {
-    ReadAlbumCache(request.cache_path, store_);
+    if (prepared && store_->size() == 0) {
+      store_->AddSortedAlbums(std::move(prepared->albums));
+      tree_plan_ = std::move(prepared);
+    } else {
+      ReadAlbumCache(request.cache_path, store_);
+    }
     if (store_->size() > 0) return Start::kCacheLoaded;
+    tree_plan_.reset();
   }
   if (request.roots.empty()) return Start::kNoRoots;
 
@@ -64,6 +72,13 @@ LibraryLoader::Start LibraryLoader::StartLibraryLoad(
   }
   FinishOne(generation);
   return Start::kScanning;
+}
+
+std::optional<std::vector<TreeArtistNode>> LibraryLoader::TakeTreePlan(
+    bool remove_the) {
+  std::optional<PreparedCache> plan = std::exchange(tree_plan_, std::nullopt);
+  if (!plan || plan->remove_the != remove_the) return std::nullopt;
+  return std::move(plan->tree);
 }
 
 void LibraryLoader::FinishOne(const std::shared_ptr<Generation>& generation) {

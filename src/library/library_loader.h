@@ -7,6 +7,7 @@
 #include <QObject>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,9 +38,14 @@ class LibraryLoader : public QObject {
   // Stops and joins every worker.
   ~LibraryLoader() override;
 
-  // With `use_cache`, reads the album cache first; a cache that yields no
-  // album falls back to a scan.
-  Start StartLibraryLoad(bool use_cache, const LoadRequest& request);
+  // With `use_cache`, reads the album cache first (or takes `prepared`, the
+  // cache read ahead); a cache that yields no album falls back to a scan.
+  Start StartLibraryLoad(bool use_cache, const LoadRequest& request,
+                         std::optional<PreparedCache> prepared = {});
+
+  // The tree planned with a prepared cache, once, when it still fits the
+  // store; empty otherwise.
+  std::optional<std::vector<TreeArtistNode>> TakeTreePlan(bool remove_the);
 
   // Running scan threads of the current load, plus holds taken by Hold().
   int LibraryBusy() const;
@@ -76,6 +82,7 @@ class LibraryLoader : public QObject {
   std::atomic<int> holds_{0};
   std::vector<Worker> scans_;
   std::jthread index_writer_;
+  std::optional<PreparedCache> tree_plan_;
 };
 
 }  // namespace vellumix

@@ -68,6 +68,26 @@ class LibraryFilesTest : public QObject {
     QCOMPARE(none.size(), 0);
   }
 
+  void PreparedCacheMatchesAStoreRead() {
+    const std::string path = home_->MakeFile(
+        "c.002",
+        "Beatles - Abbey Road\r\n/m/1\r\n0\r\n1\r\nCream - Wheels\r\n/m/2\r\n"
+        "0\r\n2\r\nThe Beatles - Help\r\n/m/3\r\n1\r\n3\r\n");
+    PreparedCache prepared = PrepareAlbumCache(path, true);
+    QCOMPARE(prepared.albums.size(), size_t{3});
+    AlbumStore store;
+    ReadAlbumCache(path, &store);
+    const std::vector<TreeArtistNode> direct = PlanAlbumTree(store, true);
+    QCOMPARE(prepared.tree.size(), direct.size());
+    for (size_t i = 0; i < direct.size(); ++i) {
+      QCOMPARE(prepared.tree[i].text, direct[i].text);
+      QCOMPARE(prepared.tree[i].first_row, direct[i].first_row);
+      QCOMPARE(prepared.tree[i].albums.size(), direct[i].albums.size());
+    }
+    QCOMPARE(prepared.albums[2].record->store_index, 2);
+    QVERIFY(PrepareAlbumCache(home_->Path("none.002"), false).albums.empty());
+  }
+
   void DamagedCacheLoadsWhatItCan_data() {
     QTest::addColumn<QByteArray>("contents");
     QTest::addColumn<int>("albums");
