@@ -1,5 +1,9 @@
 #include "support/test_home.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -41,23 +45,36 @@ std::string TestHome::Path(std::string_view relative) const {
   return dir_.path().toStdString() + "/" + std::string(relative);
 }
 
+namespace {
+
+// Byte paths: names with any bytes are made exactly as given.
+void MakeFolders(const std::string& path) {
+  for (size_t slash = path.find('/', 1); slash != std::string::npos;
+       slash = path.find('/', slash + 1)) {
+    mkdir(path.substr(0, slash).c_str(), 0755);
+  }
+  mkdir(path.c_str(), 0755);
+}
+
+}  // namespace
+
 std::string TestHome::MakeFile(std::string_view relative,
                                std::string_view contents) const {
   const std::string path = Path(relative);
-  const QByteArray encoded = QByteArray::fromStdString(path);
-  QDir().mkpath(QFile::decodeName(encoded.left(encoded.lastIndexOf('/'))));
-  QFile file(QFile::decodeName(encoded));
-  if (!file.open(QIODevice::WriteOnly) ||
-      file.write(contents.data(), static_cast<qint64>(contents.size())) !=
-          static_cast<qint64>(contents.size())) {
+  MakeFolders(path.substr(0, path.rfind('/')));
+  const int fd =
+      open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0 || write(fd, contents.data(), contents.size()) !=
+                    static_cast<ssize_t>(contents.size())) {
     qFatal("cannot write a test file");
   }
+  close(fd);
   return path;
 }
 
 std::string TestHome::MakeFolder(std::string_view relative) const {
   const std::string path = Path(relative);
-  QDir().mkpath(QFile::decodeName(QByteArray::fromStdString(path)));
+  MakeFolders(path);
   return path;
 }
 
