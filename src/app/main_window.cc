@@ -2,11 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QListView>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeDatabase>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -15,6 +16,7 @@
 
 #include "app/album_tree_view.h"
 #include "app/commands.h"
+#include "app/contents_view.h"
 #include "app/settings_load.h"
 #include "app/status_panes.h"
 #include "common/program_info.h"
@@ -78,15 +80,31 @@ void MainWindow::CreatePanes() {
   left_layout->addWidget(album_list_);
   left->setMinimumWidth(0);
 
-  contents_list_ = new QListWidget;
-  contents_list_->setUniformItemSizes(true);
-  contents_list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  contents_view_ = new ContentsView;
+  ContentsModel* contents = contents_view_->contents();
+  contents->SetIcon(kSearchImage, icons_.search);
+  contents->SetIcon(kMusicImage, icons_.music);
+  contents->SetIcon(kFavoritesImage, icons_.favorites);
+  contents->SetIcon(kLatestImage, icons_.latest);
+  contents->SetIcon(kFolderImage, icons_.folder);
+  contents->SetIcon(kTrackImage, icons_.track);
+  connect(album_tree_->selectionModel(), &QItemSelectionModel::currentChanged,
+          this,
+          [this](const QModelIndex& current) { OnTreeSelection(current); });
+  connect(album_list_->selectionModel(), &QItemSelectionModel::currentChanged,
+          this, [this](const QModelIndex& current) {
+            album_list_flag_ = false;
+            if (current.isValid() &&
+                album_list_->selectionModel()->isSelected(current)) {
+              ListAlbumTracks(current.row(), true);
+            }
+          });
 
   splitter_ = new QSplitter(Qt::Horizontal);
   splitter_->setHandleWidth(kSplitterGap);
   splitter_->setChildrenCollapsible(true);
   splitter_->addWidget(left);
-  splitter_->addWidget(contents_list_);
+  splitter_->addWidget(contents_view_);
   splitter_->setCollapsible(1, false);
   splitter_->setStretchFactor(0, 0);
   splitter_->setStretchFactor(1, 1);
@@ -178,7 +196,8 @@ void MainWindow::ShowAlbumCount() {
 void MainWindow::OnLibraryReady(bool fresh_scan) {
   album_list_->setUpdatesEnabled(true);
   album_tree_->setUpdatesEnabled(false);
-  loader_->Hold();  // no tree menu while the old nodes go
+  back_item_ = QPersistentModelIndex();  // it named a node of the old tree
+  loader_->Hold();                       // no tree menu while the old nodes go
   album_tree_->tree_model()->Clear();
   loader_->Release();
   const bool remove_the = settings_.remove_the == 1;
@@ -236,7 +255,8 @@ void MainWindow::RunCommand(int id, intptr_t param) {
       break;
     case kRefresh:
       album_store_->ClearAlbumStore();
-      contents_list_->clear();
+      contents_view_->SetThumbnailForm(settings_.thumb_size,
+                                       settings_.pic_name);
       StartLibraryLoad(/*use_cache=*/false);
       break;
     default:
@@ -251,7 +271,8 @@ void MainWindow::SwitchToTreeOrList(int view) {
     album_tree_->SelectItem(QModelIndex());
   }
   const bool list = view == static_cast<int>(View::kList);
-  if (list) contents_list_->clear();
+  if (list)
+    contents_view_->contents()->Reset(contents_view_->contents()->form());
   settings_.default_view = view;
   album_list_->setVisible(list);
   album_tree_->setVisible(!list);
@@ -284,6 +305,99 @@ void MainWindow::ExpandArtists(bool expand) {
     album_tree_->setExpanded(model->index(child, 0, music), expand);
   }
   album_tree_->setUpdatesEnabled(true);
+}
+
+void MainWindow::SetTitleFolder(const std::string& folder) {
+  current_album_folder_ = folder;
+  setWindowTitle(
+      QString::fromUtf8(folder.data(), static_cast<qsizetype>(folder.size())));
+}
+
+void MainWindow::OnTreeSelection(const QModelIndex& item) {
+  album_list_flag_ = false;
+  list_source_ = ListSource::kOther;
+  const AlbumTreeModel* model = album_tree_->tree_model();
+  if (!item.isValid()) return;  // the list keeps what it shows
+  if (item == album_tree_->favorites_root()) {
+    list_source_ = ListSource::kFavorites;
+    return;
+  }
+  if (item == album_tree_->latest_root()) {
+    list_source_ = ListSource::kLatest;
+    return;
+  }
+  const int row = AlbumTreeModel::StoreRowOf(item);
+  if (settings_.thumb_show == 1 && model->rowCount(item) > 0) {
+    back_returning_ = item == back_item_;
+    ListAlbumThumbnails(model->index(0, 0, item), row);
+    back_returning_ = false;
+    back_item_ = item;
+    return;
+  }
+  ListAlbumTracks(row,
+                  !(QApplication::keyboardModifiers() & Qt::ControlModifier));
+}
+
+void MainWindow::ListAlbumTracks(int row, bool clear) {
+  if (row < 0 || row >= album_store_->size()) return;
+  ContentsModel* contents = contents_view_->contents();
+  if (clear || contents->form() == ContentsForm::kThumbnails) {
+    contents->Reset(ContentsForm::kTracks);
+  }
+  contents_view_->SetContentsForm(true);
+  const std::string& name = album_store_->DisplayName(row);
+  const AlbumRef& record = album_store_->Record(row);
+  SetTitleFolder(record->folder_path);
+  if (!CheckAlbumFolder(record->folder_path)) return;
+  const std::vector<std::string> formats =
+      store_.ReadList(SettingsList::kFormats);
+  const std::string mask = record->format_index < formats.size()
+                               ? formats[record->format_index]
+                               : std::string();
+  AlbumTracks tracks =
+      ListTrackItems(record, name, mask, settings_.scheme_track);
+  if (!tracks.first_track.empty()) {
+    // Every track shows the file type of the first one found.
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(
+        QString::fromUtf8(tracks.first_track.c_str()),
+        QMimeDatabase::MatchExtension);
+    contents->SetIcon(kTrackImage,
+                      QIcon::fromTheme(type.iconName(),
+                                       QIcon::fromTheme(type.genericIconName(),
+                                                        icons_.track)));
+  }
+  contents->AddItems(std::move(tracks.items));
+  status_->SetText(kListCountPart,
+                   QStringLiteral("Files : %1").arg(contents->size()));
+}
+
+void MainWindow::ListAlbumThumbnails(const QModelIndex& first_child, int row) {
+  contents_view_->SetThumbnailForm(settings_.thumb_size, settings_.pic_name);
+  const AlbumTreeModel* model = album_tree_->tree_model();
+  const QModelIndex node = first_child.parent();
+  int albums = 0;
+  if (model->rowCount(first_child) > 0) {  // Music: artists, then albums
+    for (int artist = 0; artist < model->rowCount(node); ++artist) {
+      albums += model->rowCount(model->index(artist, 0, node));
+    }
+  } else {
+    albums = model->rowCount(node);
+  }
+  std::vector<ContentsItem> items;
+  const int end = std::min(row + albums, album_store_->size());
+  for (int k = row; k < end; ++k) {
+    if (k == row) SetTitleFolder(album_store_->Record(k)->folder_path);
+    items.push_back(
+        {album_store_->DisplayName(k), album_store_->Record(k), kFolderImage});
+  }
+  ContentsModel* contents = contents_view_->contents();
+  contents->AddItems(std::move(items));
+  if (back_returning_ && last_clicked_thumbnail_ >= 0 &&
+      last_clicked_thumbnail_ < contents->size()) {
+    contents_view_->scrollTo(contents->index(last_clicked_thumbnail_));
+  }
+  status_->SetText(kListCountPart,
+                   QStringLiteral("Albums : %1").arg(contents->size()));
 }
 
 bool MainWindow::CheckAlbumFolder(const std::string& folder) {

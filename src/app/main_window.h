@@ -12,16 +12,17 @@
 #include "app/icons.h"
 #include "app/menus.h"
 #include "app/settings.h"
+#include "library/contents.h"
 #include "library/library_files.h"
 
 class QListView;
-class QListWidget;
 class QSplitter;
 
 namespace vellumix {
 
 class AlbumStore;
 class AlbumTreeView;
+class ContentsView;
 class LibraryLoader;
 class Prompter;
 class Shell;
@@ -81,7 +82,18 @@ class MainWindow : public QMainWindow {
   AlbumStore* album_store() const { return album_store_; }
   AlbumTreeView* album_tree() const { return album_tree_; }
   QListView* album_list() const { return album_list_; }
-  QListWidget* contents_list() const { return contents_list_; }
+  ContentsView* contents_view() const { return contents_view_; }
+
+  // Lists the tracks of store row `row`, first emptying the list when
+  // `clear`.
+  void ListAlbumTracks(int row, bool clear);
+  // Lists as thumbnails the albums below the tree node whose first child is
+  // `first_child`, taking store rows from `row` on.
+  void ListAlbumThumbnails(const QModelIndex& first_child, int row);
+
+  // The ContentsList's state: whether it shows an album list, and which.
+  bool album_list_flag() const { return album_list_flag_; }
+  ListSource list_source() const { return list_source_; }
   StatusPanes* status_panes() const { return status_; }
   QSplitter* splitter() const { return splitter_; }
   LibraryLoader* loader() const { return loader_; }
@@ -99,6 +111,8 @@ class MainWindow : public QMainWindow {
 
  private:
   void CreatePanes();
+  void OnTreeSelection(const QModelIndex& item);
+  void SetTitleFolder(const std::string& folder);
   void LayOut();
   void OnLibraryReady(bool fresh_scan);
   void OnScanFinished(bool found_albums);
@@ -124,7 +138,14 @@ class MainWindow : public QMainWindow {
   QSplitter* splitter_ = nullptr;
   AlbumTreeView* album_tree_ = nullptr;
   QListView* album_list_ = nullptr;
-  QListWidget* contents_list_ = nullptr;
+  ContentsView* contents_view_ = nullptr;
+  bool album_list_flag_ = false;
+  ListSource list_source_ = ListSource::kOther;
+  // The last node whose thumbnails were shown, and whether a Back return to
+  // it is under way; the thumbnail clicked last.
+  QPersistentModelIndex back_item_;
+  bool back_returning_ = false;
+  int last_clicked_thumbnail_ = -1;
   StatusPanes* status_ = nullptr;
   QRect wanted_outer_;
   bool shut_down_ = false;

@@ -1,7 +1,6 @@
 #include <QAbstractItemModelTester>
 #include <QLabel>
 #include <QListView>
-#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -10,6 +9,7 @@
 
 #include "app/album_tree_view.h"
 #include "app/commands.h"
+#include "app/contents_view.h"
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "app/status_panes.h"
@@ -199,11 +199,13 @@ class LibraryWindowTest : public QObject {
     Start();
     QSignalSpy ready(window_.get(), &MainWindow::libraryReady);
     QVERIFY(ready.wait(5000));
-    window_->contents_list()->addItem(QStringLiteral("shown"));
+    window_->ListAlbumTracks(0, true);
+    ContentsModel* contents = window_->contents_view()->contents();
+    QCOMPARE(contents->size(), 1);
     window_->RunCommand(kTreeView);
-    QCOMPARE(window_->contents_list()->count(), 1);  // tree view keeps it
+    QCOMPARE(contents->size(), 1);  // tree view keeps it
     window_->RunCommand(kListView);
-    QCOMPARE(window_->contents_list()->count(), 0);  // list view empties it
+    QCOMPARE(contents->size(), 0);  // list view empties it
     QCOMPARE(Number(*store_, "DefaultView"), 1);
     QVERIFY(window_->album_list()->isVisible());
     window_->RunCommand(kJukeboxView);

@@ -1,0 +1,110 @@
+#include "app/contents_view.h"
+
+#include <unistd.h>
+
+#include <QDir>
+#include <QPainter>
+
+#include "covers/picture.h"
+
+namespace vellumix {
+namespace {
+
+QImage BuiltInPicture(int size) {
+  QImage image(size, size, QImage::Format_RGB32);
+  image.fill(QColor(224, 224, 224));
+  QPainter painter(&image);
+  painter.setPen(QPen(QColor(160, 160, 160), std::max(1, size / 40)));
+  const int inset = size / 5;
+  painter.drawEllipse(QRect(inset, inset, size - 2 * inset, size - 2 * inset));
+  painter.drawEllipse(QPoint(size / 2, size / 2), size / 12, size / 12);
+  return image;
+}
+
+}  // namespace
+
+QImage ThumbnailPicture(const std::string& folder, const std::string& pic_name,
+                        int thumb_size) {
+  QImage picture = LoadPictureBitmap(
+      folder + "/" + pic_name, PictureMode::kThumbnail, thumb_size, nullptr);
+  if (picture.isNull()) {
+    char here[4096];
+    if (getcwd(here, sizeof here) != nullptr) {
+      picture = LoadPictureBitmap(std::string(here) + "/default.jpg",
+                                  PictureMode::kThumbnail, thumb_size, nullptr);
+    }
+  }
+  return picture.isNull() ? BuiltInPicture(thumb_size) : picture;
+}
+
+ContentsView::ContentsView(QWidget* parent)
+    : QListView(parent), model_(new ContentsModel(this)) {
+  setModel(model_);
+  setUniformItemSizes(true);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  pictures_.setMaxThreadCount(
+      std::clamp(QThread::idealThreadCount() - 1, 1, 4));
+  connect(model_, &ContentsModel::pictureWanted, this,
+          &ContentsView::LoadPicture);
+}
+
+ContentsView::~ContentsView() {
+  ++*generation_;  // the queued decodes give up
+  pictures_.clear();
+  pictures_.waitForDone();
+}
+
+void ContentsView::SetContentsForm(bool sorted) {
+  model_->SetForm(sorted ? ContentsForm::kTracks
+                         : ContentsForm::kUnsortedAlbums);
+  setViewMode(QListView::ListMode);
+  setIconSize(QSize(16, 16));
+  setGridSize(QSize());
+  setWrapping(false);
+}
+
+void ContentsView::SetThumbnailForm(int thumb_size,
+                                    const std::string& pic_name) {
+  thumb_size_ = thumb_size;
+  pic_name_ = pic_name;
+  model_->Reset(ContentsForm::kThumbnails);
+  *generation_ = model_->generation();
+  setViewMode(QListView::IconMode);
+  setMovement(QListView::Static);
+  setResizeMode(QListView::Adjust);
+  setWrapping(true);
+  setIconSize(QSize(thumb_size, thumb_size));
+  setGridSize(
+      QSize(thumb_size + 24, thumb_size + fontMetrics().height() * 2 + 12));
+}
+
+void ContentsView::LoadPicture(int generation, int row) {
+  const std::string folder = model_->Item(row).record->folder_path;
+  const std::string pic_name = pic_name_;
+  const int size = thumb_size_;
+  const std::shared_ptr<std::atomic<int>> current = generation_;
+  ContentsModel* model = model_;
+  pictures_.start([=] {
+    if (current->load() != generation) return;  // a newer listing came
+    const QImage picture = ThumbnailPicture(folder, pic_name, size);
+    QMetaObject::invokeMethod(
+        model, [=] { model->SetPicture(generation, row, picture); },
+        Qt::QueuedConnection);
+  });
+}
+
+void ContentsView::WaitForPictures() { pictures_.waitForDone(); }
+
+void ContentsView::SelectAll() { selectAll(); }
+
+std::vector<int> ContentsView::SelectedRows() const {
+  std::vector<int> rows;
+  for (const QModelIndex& index : selectionModel()->selectedIndexes()) {
+    rows.push_back(index.row());
+  }
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+}  // namespace vellumix

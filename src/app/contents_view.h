@@ -1,0 +1,60 @@
+// The ContentsList pane: a list over the ContentsModel, as a report list or
+// as a grid of thumbnails whose pictures are decoded off the window thread.
+#ifndef VELLUMIX_APP_CONTENTS_VIEW_H_
+#define VELLUMIX_APP_CONTENTS_VIEW_H_
+
+#include <QListView>
+#include <QThreadPool>
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "library/contents.h"
+
+namespace vellumix {
+
+class ContentsView : public QListView {
+  Q_OBJECT
+
+ public:
+  explicit ContentsView(QWidget* parent = nullptr);
+  ~ContentsView() override;
+
+  ContentsModel* contents() const { return model_; }
+
+  // A report form, keeping the items.
+  void SetContentsForm(bool sorted);
+  // Empties the list and shows thumbnails of `thumb_size` pixels, each
+  // loaded from its album's `pic_name` when it is first shown.
+  void SetThumbnailForm(int thumb_size, const std::string& pic_name);
+  bool ShowsThumbnails() const {
+    return model_->form() == ContentsForm::kThumbnails;
+  }
+
+  // Selects every item.
+  void SelectAll();
+  // The selected rows in list order.
+  std::vector<int> SelectedRows() const;
+
+  // Waits for the pictures being decoded; for tests and shut-down.
+  void WaitForPictures();
+
+ private:
+  void LoadPicture(int generation, int row);
+
+  ContentsModel* model_;
+  QThreadPool pictures_;
+  std::shared_ptr<std::atomic<int>> generation_ =
+      std::make_shared<std::atomic<int>>(0);
+  int thumb_size_ = 120;
+  std::string pic_name_;
+};
+
+// What a thumbnail shows: the album's picture, else "default.jpg" of the
+// current directory, else the built-in picture.
+QImage ThumbnailPicture(const std::string& folder, const std::string& pic_name,
+                        int thumb_size);
+
+}  // namespace vellumix
+
+#endif  // VELLUMIX_APP_CONTENTS_VIEW_H_

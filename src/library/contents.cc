@@ -1,0 +1,136 @@
+#include "library/contents.h"
+
+#include <algorithm>
+
+#include "common/path.h"
+#include "common/text.h"
+#include "library/scan.h"
+
+namespace vellumix {
+namespace {
+
+QString Shown(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+std::string TrackArtistPrefix(const std::string& name) {
+  const int p = FindText(1, name, " : ");
+  if (p > 0) {
+    const size_t after = static_cast<size_t>(p) + 2;  // behind " : "
+    const int q = FindText(static_cast<int>(after) + 1, name, " - ");
+    if (q > 0) {
+      const size_t end = static_cast<size_t>(q) - 1;
+      return end > after ? MidText(name, after, end - after) : std::string();
+    }
+    return MidText(name, after, name.size());
+  }
+  const int q = FindText(1, name, " - ");
+  if (q > 0) return LeftText(name, static_cast<size_t>(q) - 1);
+  return name;
+}
+
+AlbumTracks ListTrackItems(const AlbumRef& record,
+                           const std::string& display_name,
+                           const std::string& mask, int32_t scheme_track) {
+  AlbumTracks tracks;
+  std::vector<ListedEntry> listing;
+  if (mask.empty() || !ListFolder(record->folder_path, &listing)) return tracks;
+  const std::string prefix =
+      scheme_track == 0 ? TrackArtistPrefix(display_name) : std::string();
+  for (const ListedEntry& entry : listing) {
+    if (!MatchesFindMask(entry.name, mask)) continue;
+    if (tracks.first_track.empty()) tracks.first_track = entry.name;
+    tracks.items.push_back(
+        {scheme_track == 0 ? prefix + " - " + entry.name : entry.name, record,
+         kTrackImage});
+  }
+  return tracks;
+}
+
+ContentsModel::ContentsModel(QObject* parent)
+    : QAbstractListModel(parent),
+      fold_case_(collator_.locale().language() == QLocale::C) {
+  collator_.setCaseSensitivity(Qt::CaseInsensitive);
+}
+
+void ContentsModel::Reset(ContentsForm form) {
+  beginResetModel();
+  items_.clear();
+  form_ = form;
+  ++generation_;
+  endResetModel();
+}
+
+void ContentsModel::SetForm(ContentsForm form) { form_ = form; }
+
+void ContentsModel::AddItems(std::vector<ContentsItem> items) {
+  if (items.empty()) return;
+  std::vector<Row> added;
+  added.reserve(items.size());
+  for (ContentsItem& item : items) {
+    const QString shown = Shown(item.text);
+    QCollatorSortKey key =
+        collator_.sortKey(fold_case_ ? shown.toCaseFolded() : shown);
+    added.push_back({std::move(item), std::move(key), {}, false});
+  }
+  const auto less = [](const Row& a, const Row& b) {
+    return a.key.compare(b.key) < 0;
+  };
+  if (Sorted()) std::stable_sort(added.begin(), added.end(), less);
+  const int first = size();
+  beginInsertRows(QModelIndex(), first,
+                  first + static_cast<int>(added.size()) - 1);
+  items_.insert(items_.end(), std::make_move_iterator(added.begin()),
+                std::make_move_iterator(added.end()));
+  endInsertRows();
+  if (Sorted() && first > 0 && less(items_[first], items_[first - 1])) {
+    Q_EMIT layoutAboutToBeChanged();
+    std::inplace_merge(items_.begin(), items_.begin() + first, items_.end(),
+                       less);
+    Q_EMIT layoutChanged();
+  }
+}
+
+void ContentsModel::SetPicture(int generation, int row,
+                               const QVariant& picture) {
+  if (generation != generation_ || row < 0 || row >= size()) return;
+  items_[row].picture = picture;
+  const QModelIndex changed = index(row);
+  Q_EMIT dataChanged(changed, changed, {Qt::DecorationRole});
+}
+
+void ContentsModel::SetIcon(int image, const QVariant& icon) {
+  if (image < 0 || image >= 6) return;
+  icons_[image] = icon;
+  if (!items_.empty() && form_ != ContentsForm::kThumbnails) {
+    Q_EMIT dataChanged(index(0), index(size() - 1), {Qt::DecorationRole});
+  }
+}
+
+int ContentsModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : size();
+}
+
+QVariant ContentsModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= size()) return {};
+  const Row& row = items_[index.row()];
+  switch (role) {
+    case Qt::DisplayRole:
+      return Shown(row.item.text);
+    case Qt::DecorationRole:
+      if (form_ != ContentsForm::kThumbnails) return icons_[row.item.image];
+      if (!row.picture.isValid() && !row.asked) {
+        row.asked = true;  // each picture is asked for once per listing
+        Q_EMIT pictureWanted(generation_, index.row());
+      }
+      return row.picture;
+    case kImageRole:
+      return row.item.image;
+    default:
+      return {};
+  }
+}
+
+}  // namespace vellumix

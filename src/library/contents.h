@@ -1,0 +1,110 @@
+// What the ContentsList shows: the tracks of albums, album lists, or album
+// thumbnails. Items carry their album's record.
+#ifndef VELLUMIX_LIBRARY_CONTENTS_H_
+#define VELLUMIX_LIBRARY_CONTENTS_H_
+
+#include <QAbstractListModel>
+#include <QCollator>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "library/album_store.h"
+
+namespace vellumix {
+
+enum class ContentsForm {
+  kTracks,          // sorted by text
+  kSortedAlbums,    // an album list, sorted by text
+  kUnsortedAlbums,  // an album list in the order added
+  kThumbnails,      // sorted by text, pictures asked for when first shown
+};
+
+// Which album list is shown; stored nowhere, but read by the context menu.
+enum class ListSource : int { kOther = 0, kFavorites = 1, kLatest = 2 };
+
+// Images of report items, as indexes of the small icon list.
+enum ItemImage : int {
+  kSearchImage = 0,
+  kMusicImage = 1,
+  kFavoritesImage = 2,
+  kLatestImage = 3,
+  kFolderImage = 4,
+  kTrackImage = 5,
+};
+
+struct ContentsItem {
+  std::string text;
+  AlbumRef record;
+  int image = kTrackImage;
+};
+
+// The artist shown before each track name under SchemeTrack 0.
+std::string TrackArtistPrefix(const std::string& display_name);
+
+struct AlbumTracks {
+  std::vector<ContentsItem> items;
+  std::string first_track;  // the name of the first file found, for its icon
+};
+
+// The tracks of `record`'s folder that match `mask`, in listing order.
+AlbumTracks ListTrackItems(const AlbumRef& record,
+                           const std::string& display_name,
+                           const std::string& mask, int32_t scheme_track);
+
+class ContentsModel : public QAbstractListModel {
+  Q_OBJECT
+
+ public:
+  enum Role { kImageRole = Qt::UserRole };
+
+  explicit ContentsModel(QObject* parent = nullptr);
+
+  ContentsForm form() const { return form_; }
+  // Empties the list and sets the form. Each change of listing has a new
+  // generation, so that late pictures of an older listing are dropped.
+  void Reset(ContentsForm form);
+  // Sets the form without removing items (a report form only).
+  void SetForm(ContentsForm form);
+  int generation() const { return generation_; }
+
+  void AddItems(std::vector<ContentsItem> items);
+  int size() const { return static_cast<int>(items_.size()); }
+  const ContentsItem& Item(int row) const { return items_[row].item; }
+
+  // A thumbnail's picture (a QImage), once loaded; invalid until then.
+  void SetPicture(int generation, int row, const QVariant& picture);
+  bool HasPicture(int row) const { return items_[row].picture.isValid(); }
+
+  // The icons shown for report items, by ItemImage.
+  void SetIcon(int image, const QVariant& icon);
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index,
+                int role = Qt::DisplayRole) const override;
+
+ Q_SIGNALS:
+  // A thumbnail was shown for the first time in this listing.
+  void pictureWanted(int generation, int row) const;
+
+ private:
+  struct Row {
+    ContentsItem item;
+    QCollatorSortKey key;
+    QVariant picture;  // a QImage, decoded elsewhere
+    mutable bool asked = false;
+  };
+
+  bool Sorted() const { return form_ != ContentsForm::kUnsortedAlbums; }
+
+  QCollator collator_;
+  bool fold_case_;
+  ContentsForm form_ = ContentsForm::kTracks;
+  int generation_ = 0;
+  std::vector<Row> items_;
+  QVariant icons_[6];
+};
+
+}  // namespace vellumix
+
+#endif  // VELLUMIX_LIBRARY_CONTENTS_H_
