@@ -1,0 +1,211 @@
+#include <unistd.h>
+
+#include <QBuffer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/album_tree_view.h"
+#include "app/contents_view.h"
+#include "app/main_window.h"
+#include "app/startup.h"
+#include "app/status_panes.h"
+#include "library/album_store.h"
+#include "support/fake_prompter.h"
+#include "support/fake_shell.h"
+#include "support/settings_values.h"
+#include "support/test_home.h"
+
+namespace vellumix {
+namespace {
+
+using testing::Write;
+
+std::string Picture(QColor color) {
+  QImage image(40, 30, QImage::Format_RGB32);
+  image.fill(color);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes.toStdString();
+}
+
+QStringList Texts(const ContentsModel* model) {
+  QStringList texts;
+  for (int row = 0; row < model->size(); ++row) {
+    texts << model->data(model->index(row)).toString();
+  }
+  return texts;
+}
+
+}  // namespace
+
+class BrowseWindowTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void init() {
+    home_ = std::make_unique<testing::TestHome>();
+    store_ = std::make_unique<SettingsStore>("vellumix");
+    prompter_ = testing::FakePrompter();
+    Write(*store_, "Version", 117);
+    Write(*store_, "SchemeAlbum", 1);
+    store_->ReplaceList(SettingsList::kFormats, {"*.mp3"});
+    store_->ReplaceList(SettingsList::kPaths, {home_->Path("music")});
+    home_->MakeFile("music/Nirvana/Nevermind/01 - Teen Spirit.mp3");
+    home_->MakeFile("music/Nirvana/Nevermind/02 - In Bloom.mp3");
+    home_->MakeFile("music/Nirvana/Nevermind/folder.jpg", Picture(Qt::red));
+    home_->MakeFile("music/Nirvana/Bleach/01 - Blew.mp3");
+    home_->MakeFile("music/Cream/Wheels/01 - White Room.mp3");
+  }
+  void cleanup() {
+    window_.reset();
+    home_.reset();
+  }
+
+  void SelectingAnAlbumListsItsTracks_data() {
+    QTest::addColumn<int>("scheme");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("artist shown")
+        << 0
+        << QStringList({QStringLiteral("Nirvana - 01 - Teen Spirit.mp3"),
+                        QStringLiteral("Nirvana - 02 - In Bloom.mp3")});
+    QTest::newRow("names only")
+        << 1
+        << QStringList({QStringLiteral("01 - Teen Spirit.mp3"),
+                        QStringLiteral("02 - In Bloom.mp3")});
+  }
+  void SelectingAnAlbumListsItsTracks() {
+    QFETCH(int, scheme);
+    QFETCH(QStringList, texts);
+    Write(*store_, "SchemeTrack", scheme);
+    Start();
+    AlbumTreeView* tree = window_->album_tree();
+    const int row = window_->album_store()->FindAlbum("Nirvana - Nevermind");
+    tree->SelectItem(tree->tree_model()->AlbumIndex(row));
+    const ContentsModel* contents = window_->contents_view()->contents();
+    QCOMPARE(contents->form(), ContentsForm::kTracks);
+    QCOMPARE(Texts(contents), texts);
+    QCOMPARE(contents->Item(0).record, window_->album_store()->Record(row));
+    QCOMPARE(window_->status_panes()->Text(kListCountPart),
+             QStringLiteral("Files : 2"));
+    QCOMPARE(window_->current_album_folder(),
+             home_->Path("music/Nirvana/Nevermind"));
+    QCOMPARE(window_->windowTitle(),
+             QString::fromStdString(home_->Path("music/Nirvana/Nevermind")));
+    QVERIFY(!window_->album_list_flag());
+    // Another album replaces the list.
+    tree->SelectItem(tree->tree_model()->AlbumIndex(
+        window_->album_store()->FindAlbum("Cream - Wheels")));
+    QCOMPARE(contents->size(), 1);
+  }
+
+  void ArtistsShowThumbnails() {
+    const std::string here = home_->MakeFolder("cwd");
+    home_->MakeFile("cwd/default.jpg", Picture(Qt::blue));
+    char before[4096];
+    QVERIFY(getcwd(before, sizeof before) != nullptr);
+    QCOMPARE(chdir(here.c_str()), 0);
+    Start();
+    AlbumTreeView* tree = window_->album_tree();
+    const QModelIndex nirvana = tree->model()->index(1, 0, tree->music_root());
+    QCOMPARE(nirvana.data().toString(), QStringLiteral("Nirvana"));
+    tree->SelectItem(nirvana);
+    ContentsView* view = window_->contents_view();
+    const ContentsModel* contents = view->contents();
+    QCOMPARE(contents->form(), ContentsForm::kThumbnails);
+    QCOMPARE(Texts(contents),
+             QStringList({QStringLiteral("Nirvana - Bleach"),
+                          QStringLiteral("Nirvana - Nevermind")}));
+    QCOMPARE(window_->status_panes()->Text(kListCountPart),
+             QStringLiteral("Albums : 2"));
+    QCOMPARE(window_->current_album_folder(),
+             home_->Path("music/Nirvana/Bleach"));
+    view->resize(600, 400);
+    view->show();
+    QTRY_VERIFY(contents->HasPicture(0) && contents->HasPicture(1));
+    const QImage bleach =
+        contents->data(contents->index(0), Qt::DecorationRole).value<QImage>();
+    const QImage nevermind =
+        contents->data(contents->index(1), Qt::DecorationRole).value<QImage>();
+    QCOMPARE(nevermind.size(), QSize(120, 120));
+    QCOMPARE(nevermind.pixelColor(60, 60), QColor(Qt::red));  // its folder.jpg
+    QCOMPARE(bleach.pixelColor(60, 60), QColor(Qt::blue));    // default.jpg
+    QCOMPARE(chdir(before), 0);
+    // Music shows every album.
+    tree->SelectItem(tree->music_root());
+    QCOMPARE(contents->size(), 3);
+    QCOMPARE(window_->status_panes()->Text(kListCountPart),
+             QStringLiteral("Albums : 3"));
+    QTRY_VERIFY(contents->HasPicture(0));
+    // Cream has neither picture: the built-in one.
+    QCOMPARE(contents->data(contents->index(0), Qt::DecorationRole)
+                 .value<QImage>()
+                 .size(),
+             QSize(120, 120));
+  }
+
+  void WithoutThumbnailsAnArtistListsItsFirstAlbum() {
+    Write(*store_, "ThumbShow", 0);
+    Start();
+    AlbumTreeView* tree = window_->album_tree();
+    tree->SelectItem(tree->model()->index(1, 0, tree->music_root()));
+    QCOMPARE(window_->contents_view()->contents()->form(),
+             ContentsForm::kTracks);
+    QCOMPARE(window_->current_album_folder(),
+             home_->Path("music/Nirvana/Bleach"));
+    tree->SelectItem(tree->music_root());  // the store's first album
+    QCOMPARE(window_->current_album_folder(),
+             home_->Path("music/Cream/Wheels"));
+  }
+
+  void RootsSetTheListSource() {
+    Start();
+    AlbumTreeView* tree = window_->album_tree();
+    tree->SelectItem(tree->favorites_root());
+    QCOMPARE(window_->list_source(), ListSource::kFavorites);
+    tree->SelectItem(tree->latest_root());
+    QCOMPARE(window_->list_source(), ListSource::kLatest);
+    tree->SelectItem(tree->music_root());
+    QCOMPARE(window_->list_source(), ListSource::kOther);
+  }
+
+  void AVanishedAlbumAsksFirst() {
+    Start();
+    home_.get();
+    const std::string folder = home_->Path("music/Cream/Wheels");
+    QCOMPARE(std::system(("rm -rf '" + folder + "'").c_str()), 0);
+    AlbumTreeView* tree = window_->album_tree();
+    tree->SelectItem(tree->tree_model()->AlbumIndex(
+        window_->album_store()->FindAlbum("Cream - Wheels")));
+    QCOMPARE(prompter_.prompts.size(), size_t{1});
+    QCOMPARE(prompter_.prompts[0].caption, std::string("Warning"));
+    QCOMPARE(window_->contents_view()->contents()->size(), 0);
+    QCOMPARE(window_->status_panes()->Text(kListCountPart),
+             QStringLiteral("Files : 0"));
+  }
+
+ private:
+  void Start() {
+    StartupOptions options;
+    options.program_name = "vellumix";
+    options.arguments = {"vellumix"};
+    options.screen = QSize(1000, 800);
+    options.services = {&shell_, &prompter_};
+    window_ = StartUp(options);
+    QVERIFY(window_);
+    QSignalSpy ready(window_.get(), &MainWindow::libraryReady);
+    QVERIFY(ready.wait(5000));
+  }
+
+  std::unique_ptr<testing::TestHome> home_;
+  std::unique_ptr<SettingsStore> store_;
+  testing::FakeShell shell_;
+  testing::FakePrompter prompter_;
+  std::unique_ptr<MainWindow> window_;
+};
+
+}  // namespace vellumix
+
+VELLUMIX_TEST_MAIN(vellumix::BrowseWindowTest)
+#include "browse_window_test.moc"

@@ -1,0 +1,107 @@
+#include "library/contents.h"
+
+#include <QAbstractItemModelTester>
+#include <QTest>
+
+#include "support/test_home.h"
+
+namespace vellumix {
+
+class ContentsTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void init() { home_ = std::make_unique<testing::TestHome>(); }
+  void cleanup() { home_.reset(); }
+
+  void ArtistPrefix_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("prefix");
+    QTest::newRow("special")
+        << QStringLiteral("# OST : Heat") << QStringLiteral("Heat");
+    QTest::newRow("special nested")
+        << QStringLiteral("# Various : Hits - Vol 2") << QStringLiteral("Hits");
+    QTest::newRow("touching") << QStringLiteral("# V :  - x") << QString();
+    QTest::newRow("dash") << QStringLiteral("Nirvana - 1991 - Nevermind")
+                          << QStringLiteral("Nirvana");
+    QTest::newRow("none") << QStringLiteral("Unplugged")
+                          << QStringLiteral("Unplugged");
+  }
+  void ArtistPrefix() {
+    QFETCH(QString, name);
+    QFETCH(QString, prefix);
+    QCOMPARE(QString::fromStdString(TrackArtistPrefix(name.toStdString())),
+             prefix);
+  }
+
+  void TracksOfTheAlbumsFormat() {
+    home_->MakeFile("m/A/01 - One.mp3");
+    home_->MakeFile("m/A/02 - Two.MP3");
+    home_->MakeFile("m/A/03 - Three.flac");
+    home_->MakeFile("m/A/folder.jpg");
+    auto record = std::make_shared<AlbumRecord>();
+    record->folder_path = home_->Path("m/A");
+    AlbumTracks tracks =
+        ListTrackItems(record, "Nirvana - Nevermind", "*.mp3", 0);
+    QStringList texts;
+    for (const ContentsItem& item : tracks.items) {
+      texts << QString::fromStdString(item.text);
+      QCOMPARE(item.record, record);
+    }
+    texts.sort();
+    QCOMPARE(texts, QStringList({QStringLiteral("Nirvana - 01 - One.mp3"),
+                                 QStringLiteral("Nirvana - 02 - Two.MP3")}));
+    QVERIFY(!tracks.first_track.empty());
+    tracks = ListTrackItems(record, "Nirvana - Nevermind", "*.flac", 1);
+    QCOMPARE(tracks.items.size(), size_t{1});
+    QCOMPARE(tracks.items[0].text, std::string("03 - Three.flac"));
+    QVERIFY(ListTrackItems(record, "x", "", 0).items.empty());  // no format
+    record->folder_path = home_->Path("m/Gone");
+    QVERIFY(ListTrackItems(record, "x", "*.mp3", 0).items.empty());
+  }
+
+  void ModelKeepsItsForms() {
+    ContentsModel model;
+    QAbstractItemModelTester tester(
+        &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    auto record = std::make_shared<AlbumRecord>();
+    model.Reset(ContentsForm::kTracks);
+    model.AddItems({{"b", record, kTrackImage}, {"C", record, kTrackImage}});
+    model.AddItems({{"a", record, kTrackImage}});  // Ctrl adds, sorted in
+    QCOMPARE(model.data(model.index(0)).toString(), QStringLiteral("a"));
+    QCOMPARE(model.data(model.index(2)).toString(), QStringLiteral("C"));
+    model.Reset(ContentsForm::kUnsortedAlbums);
+    model.AddItems({{"z", record, kLatestImage}, {"a", record, kLatestImage}});
+    QCOMPARE(model.data(model.index(0)).toString(), QStringLiteral("z"));
+    QCOMPARE(model.data(model.index(0), ContentsModel::kImageRole).toInt(),
+             static_cast<int>(kLatestImage));
+  }
+
+  void ThumbnailPicturesAreAskedForOnce() {
+    ContentsModel model;
+    auto record = std::make_shared<AlbumRecord>();
+    model.Reset(ContentsForm::kThumbnails);
+    const int generation = model.generation();
+    model.AddItems({{"a", record, kFolderImage}, {"b", record, kFolderImage}});
+    std::vector<int> asked;
+    connect(&model, &ContentsModel::pictureWanted, this,
+            [&](int, int row) { asked.push_back(row); });
+    QVERIFY(!model.data(model.index(1), Qt::DecorationRole).isValid());
+    model.data(model.index(1), Qt::DecorationRole);
+    QCOMPARE(asked, std::vector<int>{1});
+    model.SetPicture(generation, 1, QVariant(42));
+    QCOMPARE(model.data(model.index(1), Qt::DecorationRole).toInt(), 42);
+    model.Reset(ContentsForm::kThumbnails);
+    model.AddItems({{"c", record, kFolderImage}});
+    model.SetPicture(generation, 0, QVariant(7));  // an older listing's
+    QVERIFY(!model.HasPicture(0));
+  }
+
+ private:
+  std::unique_ptr<testing::TestHome> home_;
+};
+
+}  // namespace vellumix
+
+VELLUMIX_TEST_MAIN(vellumix::ContentsTest)
+#include "contents_test.moc"
