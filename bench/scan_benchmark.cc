@@ -48,6 +48,11 @@ class SilentPrompter : public Prompter {
 class NoShell : public Shell {
  public:
   bool OpenUri(const std::string&) override { return false; }
+  bool OpenFile(const std::string&, const std::string&) override {
+    return false;
+  }
+  bool Enqueue(const std::string&) override { return false; }
+  PlayerInfo DefaultPlayer() override { return {}; }
 };
 
 // An empty library's start ends in the "No files found" dialog; nobody is

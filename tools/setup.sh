@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins
-          libglib2.0-dev libgl-dev)
+          libglib2.0-dev libgl-dev shared-mime-info)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -9,6 +9,10 @@ namespace vellumix {
 class GioShell : public Shell {
  public:
   bool OpenUri(const std::string& uri) override;
+  bool OpenFile(const std::string& path,
+                const std::string& content_type) override;
+  bool Enqueue(const std::string& path) override;
+  PlayerInfo DefaultPlayer() override;
 };
 
 }  // namespace vellumix

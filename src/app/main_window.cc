@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,13 +20,16 @@
 #include "app/contents_view.h"
 #include "app/settings_load.h"
 #include "app/status_panes.h"
+#include "common/atomic_file.h"
 #include "common/program_info.h"
+#include "common/shell.h"
 #include "dialogs/about_box.h"
 #include "dialogs/configuration_dialog.h"
 #include "dialogs/prompter.h"
 #include "library/album_store.h"
 #include "library/library_files.h"
 #include "library/library_loader.h"
+#include "playback/player.h"
 
 namespace vellumix {
 namespace {
@@ -105,6 +109,24 @@ void MainWindow::CreatePanes() {
   splitter_->setChildrenCollapsible(true);
   splitter_->addWidget(left);
   splitter_->addWidget(contents_view_);
+  const auto double_click_command = [this] {
+    RunCommand(settings_.enqueue == 1 ? kEnqueue : kPlay);
+  };
+  connect(album_tree_, &QTreeView::doubleClicked, this,
+          [this, double_click_command](const QModelIndex& index) {
+            // Nodes with children open and close instead.
+            if (album_tree_->model()->rowCount(index) == 0) {
+              double_click_command();
+            }
+          });
+  connect(album_list_, &QListView::doubleClicked, this, double_click_command);
+  connect(contents_view_, &QListView::doubleClicked, this,
+          double_click_command);
+  for (QWidget* pane :
+       {static_cast<QWidget*>(album_tree_), static_cast<QWidget*>(album_list_),
+        static_cast<QWidget*>(contents_view_)}) {
+    pane->installEventFilter(this);
+  }
   splitter_->setCollapsible(1, false);
   splitter_->setStretchFactor(0, 0);
   splitter_->setStretchFactor(1, 1);
@@ -249,6 +271,17 @@ void MainWindow::RunCommand(int id, intptr_t param) {
     case kJukeboxView:
       SwitchToJukebox();
       break;
+    case kOpenFolder:
+      OpenAlbumFolder();
+      break;
+    case kSelectAll:
+      contents_view_->SelectAll();
+      break;
+    case kPlay:
+    case kEnqueue:
+      SelectAllIfNone();
+      PlaySelection(id == kEnqueue ? 1 : 0);
+      break;
     case kExpandAll:
     case kCollapseAll:
       ExpandArtists(id == kExpandAll);
@@ -305,6 +338,78 @@ void MainWindow::ExpandArtists(bool expand) {
     album_tree_->setExpanded(model->index(child, 0, music), expand);
   }
   album_tree_->setUpdatesEnabled(true);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      RunCommand(kPlay);  // Enter always plays
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::DetectPlayer() {
+  Shell* shell = services_.shell;
+  player_detection_ = std::jthread([this, shell] {
+    const PlayerInfo player = shell->DefaultPlayer();
+    QMetaObject::invokeMethod(
+        this,
+        [this, player] {
+          menu_.play->setTitle(QString::fromStdString(PlayMenuCaption(player)));
+          if (!player.found) {
+            status_->SetText(kListCountPart, QStringLiteral("Unknown player"));
+          }
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void MainWindow::SelectAllIfNone() {
+  if (contents_view_->SelectedRows().empty()) contents_view_->SelectAll();
+}
+
+void MainWindow::PlaySelection(int action, const std::string& target) {
+  const std::vector<int> rows = contents_view_->SelectedRows();
+  if (rows.empty()) return;  // nothing to hand over
+  const ContentsModel* contents = contents_view_->contents();
+  const std::string output =
+      target.empty() ? TempFolder(store_.program_name()) + "/temp.m3u" : target;
+  std::string playlist;
+  std::string last_entry;
+  const AlbumRecord* last_album = nullptr;
+  for (int row : rows) {
+    const ContentsItem& item = contents->Item(row);
+    last_entry = PlaylistEntry(item, contents->form(), album_list_flag_,
+                               settings_.scheme_track);
+    if (last_entry.find_first_of("\r\n") != std::string::npos) continue;
+    playlist += last_entry + "\r\n";
+    last_album = item.record.get();
+  }
+  WriteFileAtomically(output, playlist);
+  if (last_album != nullptr && !CheckAlbumFolder(last_album->folder_path)) {
+    return;
+  }
+  const bool one_track =
+      rows.size() == 1 && contents->form() == ContentsForm::kTracks &&
+      !album_list_flag_ && list_source_ == ListSource::kOther;
+  bool handed_over;
+  if (action == 1) {
+    handed_over = services_.shell->Enqueue(output);
+  } else if (one_track) {
+    handed_over = services_.shell->OpenFile(last_entry, "");
+  } else {
+    handed_over = services_.shell->OpenFile(output, "audio/x-mpegurl");
+  }
+  // No enqueue option, or a track that would not open: play the list.
+  if (!handed_over) services_.shell->OpenFile(output, "audio/x-mpegurl");
+}
+
+void MainWindow::OpenAlbumFolder() {
+  if (current_album_folder_.empty()) return;
+  services_.shell->OpenFile(current_album_folder_, "inode/directory");
 }
 
 void MainWindow::SetTitleFolder(const std::string& folder) {

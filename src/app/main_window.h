@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "app/icons.h"
 #include "app/menus.h"
@@ -64,6 +65,15 @@ class MainWindow : public QMainWindow {
   void StartLibraryLoad(bool use_cache,
                         std::optional<PreparedCache> prepared = {});
 
+  // Looks up the default player off the window thread; the Play menu is
+  // named after it when the answer arrives.
+  void DetectPlayer();
+
+  // Writes the selected ContentsList items as a playlist (`target`, or the
+  // play queue when empty) and hands it to the player: 0 plays, 1 enqueues.
+  void PlaySelection(int action, const std::string& target = {});
+  void OpenAlbumFolder();
+
   // False when `folder` has gone and the user chose to refresh, which then
   // follows once the current operation has returned.
   bool CheckAlbumFolder(const std::string& folder);
@@ -111,6 +121,8 @@ class MainWindow : public QMainWindow {
 
  private:
   void CreatePanes();
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void SelectAllIfNone();
   void OnTreeSelection(const QModelIndex& item);
   void SetTitleFolder(const std::string& folder);
   void LayOut();
@@ -149,6 +161,7 @@ class MainWindow : public QMainWindow {
   StatusPanes* status_ = nullptr;
   QRect wanted_outer_;
   bool shut_down_ = false;
+  std::jthread player_detection_;
 };
 
 }  // namespace vellumix

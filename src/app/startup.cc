@@ -38,6 +38,7 @@ std::unique_ptr<MainWindow> StartUp(const StartupOptions& options) {
                            prepared.valid()
                                ? std::optional<PreparedCache>(prepared.get())
                                : std::nullopt);
+  window->DetectPlayer();
 
   std::string album_folder;
   const ArgumentResult argument =

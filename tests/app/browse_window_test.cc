@@ -1,10 +1,12 @@
 #include <unistd.h>
 
 #include <QBuffer>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "app/album_tree_view.h"
+#include "app/commands.h"
 #include "app/contents_view.h"
 #include "app/main_window.h"
 #include "app/startup.h"
@@ -48,6 +50,7 @@ class BrowseWindowTest : public QObject {
     home_ = std::make_unique<testing::TestHome>();
     store_ = std::make_unique<SettingsStore>("vellumix");
     prompter_ = testing::FakePrompter();
+    shell_ = testing::FakeShell();
     Write(*store_, "Version", 117);
     Write(*store_, "SchemeAlbum", 1);
     store_->ReplaceList(SettingsList::kFormats, {"*.mp3"});
@@ -170,6 +173,107 @@ class BrowseWindowTest : public QObject {
     QCOMPARE(window_->list_source(), ListSource::kOther);
   }
 
+  void PlayingHandsThePlaylistOver() {
+    Start();
+    SelectAlbum("Nirvana - Nevermind");
+    window_->RunCommand(kPlay);  // nothing selected: all of it plays
+    const std::string queue = home_->Path("cache/vellumix/temp.m3u");
+    const std::string album = home_->Path("music/Nirvana/Nevermind");
+    QCOMPARE(testing::ReadFile(queue), album + "/01 - Teen Spirit.mp3\r\n" +
+                                           album + "/02 - In Bloom.mp3\r\n");
+    QCOMPARE(shell_.files.size(), size_t{1});
+    QCOMPARE(shell_.files[0].path, queue);
+    QCOMPARE(shell_.files[0].content_type, std::string("audio/x-mpegurl"));
+    QCOMPARE(window_->contents_view()->SelectedRows().size(), size_t{2});
+    // One track of an album's list: the track itself is opened.
+    window_->contents_view()->clearSelection();
+    window_->contents_view()->selectionModel()->select(
+        window_->contents_view()->contents()->index(1),
+        QItemSelectionModel::Select);
+    window_->RunCommand(kPlay);
+    QCOMPARE(shell_.files.back().path, album + "/02 - In Bloom.mp3");
+    QCOMPARE(testing::ReadFile(queue), album + "/02 - In Bloom.mp3\r\n");
+  }
+
+  void EnqueueFallsBackToPlay() {
+    Start();
+    SelectAlbum("Cream - Wheels");
+    shell_.enqueue_succeeds = false;
+    window_->RunCommand(kEnqueue);
+    const std::string queue = home_->Path("cache/vellumix/temp.m3u");
+    QCOMPARE(shell_.enqueued, std::vector<std::string>{queue});
+    QCOMPARE(shell_.files.size(), size_t{1});
+    QCOMPARE(shell_.files[0].path, queue);
+  }
+
+  void ThumbnailsPlayTheirFolders() {
+    Start();
+    AlbumTreeView* tree = window_->album_tree();
+    tree->SelectItem(tree->model()->index(1, 0, tree->music_root()));
+    window_->RunCommand(kPlay);
+    QCOMPARE(testing::ReadFile(home_->Path("cache/vellumix/temp.m3u")),
+             home_->Path("music/Nirvana/Bleach") + "\r\n" +
+                 home_->Path("music/Nirvana/Nevermind") + "\r\n");
+  }
+
+  void AVanishedLastAlbumAsksBeforePlaying() {
+    Start();
+    SelectAlbum("Cream - Wheels");
+    QCOMPARE(
+        std::system(("rm -rf '" + home_->Path("music/Cream") + "'").c_str()),
+        0);
+    prompter_.yes_no_answers = {false, true};
+    window_->RunCommand(kPlay);  // No: it is played all the same
+    QCOMPARE(shell_.files.size(), size_t{1});
+    window_->RunCommand(kPlay);  // Yes: a refresh instead
+    QCOMPARE(shell_.files.size(), size_t{1});
+    QCOMPARE(prompter_.prompts.size(), size_t{2});
+    QSignalSpy ready(window_.get(), &MainWindow::libraryReady);
+    QVERIFY(ready.wait(5000));
+  }
+
+  void EnterPlaysDoubleClickFollowsEnqueue() {
+    Write(*store_, "Enqueue", 1);
+    Start();
+    SelectAlbum("Cream - Wheels");
+    ContentsView* view = window_->contents_view();
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(shell_.files.size(), size_t{1});
+    QVERIFY(shell_.enqueued.empty());
+    Q_EMIT view->doubleClicked(view->contents()->index(0));
+    QCOMPARE(shell_.enqueued.size(), size_t{1});
+  }
+
+  void PlayMenuIsNamedAfterThePlayer_data() {
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("vlc") << true << QStringLiteral("VLC media player")
+                         << QString();
+    QTest::newRow("none") << false << QStringLiteral("&Play")
+                          << QStringLiteral("Unknown player");
+  }
+  void PlayMenuIsNamedAfterThePlayer() {
+    QFETCH(bool, found);
+    QFETCH(QString, caption);
+    QFETCH(QString, status);
+    shell_.player = {found, "vlc --started-from-file %U", "VLC media player",
+                     "vlc"};
+    Start();
+    QTRY_COMPARE(window_->main_menu().play->title(), caption);
+    QTRY_COMPARE(window_->status_panes()->Text(kListCountPart), status);
+  }
+
+  void OpenFolderOpensTheCurrentAlbum() {
+    Start();
+    window_->RunCommand(kOpenFolder);
+    QVERIFY(shell_.files.empty());  // no album shown yet
+    SelectAlbum("Cream - Wheels");
+    window_->RunCommand(kOpenFolder);
+    QCOMPARE(shell_.files.at(0).path, home_->Path("music/Cream/Wheels"));
+  }
+
   void AVanishedAlbumAsksFirst() {
     Start();
     home_.get();
@@ -186,6 +290,12 @@ class BrowseWindowTest : public QObject {
   }
 
  private:
+  void SelectAlbum(const std::string& name) {
+    AlbumTreeView* tree = window_->album_tree();
+    tree->SelectItem(tree->tree_model()->AlbumIndex(
+        window_->album_store()->FindAlbum(name)));
+  }
+
   void Start() {
     StartupOptions options;
     options.program_name = "vellumix";

@@ -1,0 +1,81 @@
+#include "playback/player.h"
+
+#include "common/path.h"
+#include "common/text.h"
+
+namespace vellumix {
+namespace {
+
+// The text after the first `pattern`; the whole text when it has none.
+std::string AfterFirst(const std::string& text, const char* pattern) {
+  const int p = FindText(1, text, pattern);
+  if (p == 0) return text;
+  return RightText(text, text.size() - (static_cast<size_t>(p) - 1) -
+                             std::string_view(pattern).size());
+}
+
+}  // namespace
+
+std::string PlayMenuCaption(const PlayerInfo& player) {
+  if (!player.found) return "&Play";
+  std::string command = RemoveText(player.command_line, " \"%1\"");
+  LowerText(&command);
+  if (FindText(1, " " + command, "foobar") > 0) return "&Foobar";
+  if (FindText(1, " " + command, "winamp") > 0) return "&Winamp";
+  if (player.name.empty()) return "&Play";
+  std::string caption;
+  for (char c : player.name) {  // a '&' of the name is no mnemonic
+    caption += c;
+    if (c == '&') caption += '&';
+  }
+  return caption;
+}
+
+std::string PlaylistEntry(const ContentsItem& item, ContentsForm form,
+                          bool album_list, int32_t scheme_track) {
+  const std::string& folder = item.record->folder_path;
+  if (form == ContentsForm::kThumbnails) return folder;
+  if (album_list) {
+    // "album \ track" names a track; anything else names the album.
+    if (FindText(1, item.text, " \\ ") == 0) return folder;
+    return folder + "/" + AfterFirst(item.text, " \\ ");
+  }
+  if (scheme_track == 0) return folder + "/" + AfterFirst(item.text, " - ");
+  return folder + "/" + item.text;
+}
+
+std::optional<std::vector<std::string>> EnqueueCommand(
+    const std::string& executable, const std::string& playlist) {
+  struct Option {
+    const char* program;
+    std::vector<std::string> arguments;
+  };
+  static const Option kOptions[] = {
+      {"vlc", {"--one-instance", "--playlist-enqueue"}},
+      {"audacious", {"-e"}},
+      {"strawberry", {"-a"}},
+      {"clementine", {"-a"}},
+      {"amarok", {"-a"}},
+      {"deadbeef", {"--queue"}},
+      {"qmmp", {"-e"}},
+      {"smplayer", {"-add-to-playlist"}},
+      {"celluloid", {"--enqueue"}},
+      {"clapper", {"--enqueue"}},
+      {"totem", {"--enqueue"}},
+  };
+  const std::string program = NameOfPath(executable);
+  if (program == "rhythmbox") {
+    return std::vector<std::string>{"rhythmbox-client", "--enqueue", playlist};
+  }
+  for (const Option& option : kOptions) {
+    if (program != option.program) continue;
+    std::vector<std::string> command = {executable};
+    command.insert(command.end(), option.arguments.begin(),
+                   option.arguments.end());
+    command.push_back(playlist);
+    return command;
+  }
+  return std::nullopt;
+}
+
+}  // namespace vellumix

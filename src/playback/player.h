@@ -1,0 +1,31 @@
+// How albums and tracks reach the user's player: the playlist entries of
+// the selected ContentsList items, and what the Play menu is called.
+#ifndef VELLUMIX_PLAYBACK_PLAYER_H_
+#define VELLUMIX_PLAYBACK_PLAYER_H_
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/shell.h"
+#include "library/contents.h"
+
+namespace vellumix {
+
+// The Play menu's caption for the default player: "&Foobar", "&Winamp",
+// the player's own name, or "&Play" when no player is associated.
+std::string PlayMenuCaption(const PlayerInfo& player);
+
+// The playlist line (without its CR LF) for one ContentsList item: a track
+// file's path, or an album folder.
+std::string PlaylistEntry(const ContentsItem& item, ContentsForm form,
+                          bool album_list, int32_t scheme_track);
+
+// The player's own command-line option for appending to its playlist, by
+// its executable; empty when it is not known to have one.
+std::optional<std::vector<std::string>> EnqueueCommand(
+    const std::string& executable, const std::string& playlist);
+
+}  // namespace vellumix
+
+#endif  // VELLUMIX_PLAYBACK_PLAYER_H_
