@@ -29,7 +29,7 @@ void AlbumTreeView::BuildAlbumTree(std::vector<TreeArtistNode> plan,
 
 void AlbumTreeView::SelectItem(const QModelIndex& index) {
   if (!index.isValid()) {
-    selectionModel()->clear();
+    selectionModel()->clear();  // the current item goes too
     return;
   }
   selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);

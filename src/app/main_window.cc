@@ -63,7 +63,7 @@ MainWindow::MainWindow(SettingsStore store, Settings settings,
           [this] { status_->search_box()->clear(); });
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
 
 void MainWindow::CreatePanes() {
   album_tree_ = new AlbumTreeView(icons_);
@@ -126,7 +126,24 @@ void MainWindow::CreatePanes() {
        {static_cast<QWidget*>(album_tree_), static_cast<QWidget*>(album_list_),
         static_cast<QWidget*>(contents_view_)}) {
     pane->installEventFilter(this);
+    pane->setContextMenuPolicy(Qt::CustomContextMenu);
   }
+  connect(album_tree_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) {
+            ShowContextMenu(MenuPane::kAlbumTree, album_tree_, at);
+          });
+  connect(album_list_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) {
+            ShowContextMenu(MenuPane::kAlbumList, album_list_, at);
+          });
+  connect(contents_view_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) {
+            ShowContextMenu(MenuPane::kContentsList, contents_view_, at);
+          });
+  connect(contents_view_, &QListView::clicked, this,
+          &MainWindow::OnContentsClicked);
+  // Every key passes the accelerators first, whichever pane has the focus.
+  qApp->installEventFilter(this);
   splitter_->setCollapsible(1, false);
   splitter_->setStretchFactor(0, 0);
   splitter_->setStretchFactor(1, 1);
@@ -139,6 +156,11 @@ void MainWindow::CreatePanes() {
   status_ = new StatusPanes(icons_.search);
   statusBar()->setSizeGripEnabled(false);
   statusBar()->addWidget(status_, 1);
+  status_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(status_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) {
+            ShowContextMenu(MenuPane::kAlbumList, status_, at);
+          });
 }
 
 void MainWindow::LayOut() {
@@ -277,6 +299,27 @@ void MainWindow::RunCommand(int id, intptr_t param) {
     case kSelectAll:
       contents_view_->SelectAll();
       break;
+    case kFocusSearch:
+      status_->search_box()->setFocus();
+      break;
+    case kRestore:
+      showNormal();
+      activateWindow();
+      break;
+    case kBack:
+      // One node deep: the last node whose thumbnails were shown.
+      album_tree_->SelectItem(back_item_);
+      break;
+    case kFavorites:
+      album_tree_->SelectItem(album_tree_->favorites_root());
+      break;
+    case kLatest:
+      album_tree_->SelectItem(album_tree_->latest_root());
+      break;
+    case kMusic:
+      album_tree_->SelectItem(QModelIndex());  // so that Music lists anew
+      album_tree_->SelectItem(album_tree_->music_root());
+      break;
     case kPlay:
     case kEnqueue:
       SelectAllIfNone();
@@ -341,14 +384,106 @@ void MainWindow::ExpandArtists(bool expand) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      RunCommand(kPlay);  // Enter always plays
+  if (event->type() == QEvent::KeyPress ||
+      event->type() == QEvent::ShortcutOverride) {
+    if (HandleAccelerator(watched, event)) return true;
+    if (event->type() == QEvent::KeyPress &&
+        HandlePaneKey(watched, static_cast<QKeyEvent*>(event))) {
       return true;
     }
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainWindow::HandleAccelerator(QObject* watched, QEvent* event) {
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (widget == nullptr || widget->window() != this ||
+      QApplication::activeModalWidget() != nullptr ||
+      QApplication::activePopupWidget() != nullptr) {
+    return false;
+  }
+  const auto* key = static_cast<QKeyEvent*>(event);
+  const int command = AcceleratorCommand(key->key(), key->modifiers());
+  if (command == 0) return false;
+  // Taken before any widget's own shortcut (Ctrl+A of the SearchBox) or
+  // mnemonic (Alt+G of the Go menu).
+  event->accept();
+  if (event->type() == QEvent::KeyPress) RunCommand(command);
+  return true;
+}
+
+bool MainWindow::HandlePaneKey(QObject* watched, QKeyEvent* event) {
+  const bool pane = watched == album_tree_ || watched == album_list_ ||
+                    watched == contents_view_;
+  if (!pane || event->modifiers() != Qt::NoModifier) return false;
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    RunCommand(kPlay);  // Enter always plays
+    return true;
+  }
+  if (event->key() != Qt::Key_Tab) return false;
+  const auto into_contents = [this] {
+    contents_view_->setFocus();
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(contents_view_, &down);
+  };
+  if (watched == contents_view_) {
+    if (settings_.default_view == static_cast<int32_t>(View::kList)) {
+      album_list_->setFocus();
+    } else {
+      album_tree_->setFocus();
+    }
+  } else {
+    into_contents();
+  }
+  return true;
+}
+
+QMenu* MainWindow::ComposeContextMenu(MenuPane pane) {
+  return BuildContextMenu(pane, static_cast<int>(list_source_),
+                          settings_.enqueue,
+                          [this](int id) { RunCommand(id); });
+}
+
+void MainWindow::ShowContextMenu(MenuPane pane, QWidget* widget,
+                                 const QPoint& at) {
+  if (pane == MenuPane::kAlbumTree) {
+    if (loader_->LibraryBusy() > 0) return;  // no menu while scanning
+    album_tree_->SelectItem(album_tree_->indexAt(at));
+  } else if (pane == MenuPane::kContentsList &&
+             contents_view_->ShowsThumbnails()) {
+    const QModelIndex hit = contents_view_->indexAt(at);
+    if (!hit.isValid()) return;
+    SetTitleFolder(
+        contents_view_->contents()->Item(hit.row()).record->folder_path);
+  }
+  QMenu* menu = ComposeContextMenu(pane);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(widget->mapToGlobal(at));
+}
+
+void MainWindow::OnContentsClicked(const QModelIndex& index) {
+  if (!index.isValid()) return;
+  const AlbumRef record = contents_view_->contents()->Item(index.row()).record;
+  if (album_list_flag_) {
+    if (record->folder_path == current_album_folder_) return;
+    RunCommand(kCollapseAll);
+    SetTitleFolder(record->folder_path);
+    // Reveal the album in the left pane without selecting it.
+    if (settings_.default_view == static_cast<int32_t>(View::kTree)) {
+      const QModelIndex album =
+          album_tree_->tree_model()->AlbumIndex(record->store_index);
+      album_tree_->scrollTo(album.parent(), QAbstractItemView::PositionAtTop);
+      album_tree_->scrollTo(album);
+    } else if (settings_.default_view == static_cast<int32_t>(View::kList)) {
+      album_list_->scrollTo(album_store_->index(record->store_index));
+    }
+    return;
+  }
+  if (contents_view_->ShowsThumbnails() && settings_.thumb_click == 1) {
+    last_clicked_thumbnail_ = index.row();
+    album_tree_->SelectItem(
+        album_tree_->tree_model()->AlbumIndex(record->store_index));
+  }
 }
 
 void MainWindow::DetectPlayer() {

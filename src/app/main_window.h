@@ -65,6 +65,9 @@ class MainWindow : public QMainWindow {
   void StartLibraryLoad(bool use_cache,
                         std::optional<PreparedCache> prepared = {});
 
+  // The context menu of `pane` as it would show now; the caller owns it.
+  QMenu* ComposeContextMenu(MenuPane pane);
+
   // Looks up the default player off the window thread; the Play menu is
   // named after it when the answer arrives.
   void DetectPlayer();
@@ -124,6 +127,10 @@ class MainWindow : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void SelectAllIfNone();
   void OnTreeSelection(const QModelIndex& item);
+  void OnContentsClicked(const QModelIndex& index);
+  void ShowContextMenu(MenuPane pane, QWidget* widget, const QPoint& at);
+  bool HandleAccelerator(QObject* watched, QEvent* event);
+  bool HandlePaneKey(QObject* watched, QKeyEvent* event);
   void SetTitleFolder(const std::string& folder);
   void LayOut();
   void OnLibraryReady(bool fresh_scan);

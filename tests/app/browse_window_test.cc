@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <QApplication>
 #include <QBuffer>
 #include <QMenu>
 #include <QSignalSpy>
@@ -9,6 +10,7 @@
 #include "app/commands.h"
 #include "app/contents_view.h"
 #include "app/main_window.h"
+#include "app/menus.h"
 #include "app/startup.h"
 #include "app/status_panes.h"
 #include "library/album_store.h"
@@ -272,6 +274,121 @@ class BrowseWindowTest : public QObject {
     SelectAlbum("Cream - Wheels");
     window_->RunCommand(kOpenFolder);
     QCOMPARE(shell_.files.at(0).path, home_->Path("music/Cream/Wheels"));
+  }
+
+  void AcceleratorsActFromEveryPane() {
+    Start();
+    SelectAlbum("Nirvana - Nevermind");
+    SearchBox* search = window_->status_panes()->search_box();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    search->setFocus();
+    QTest::keyClicks(search, QStringLiteral("abc"));
+    QTest::keyClick(search, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(window_->contents_view()->SelectedRows().size(), size_t{2});
+    QCOMPARE(search->selectedText(), QString());  // the box kept its text
+    QCOMPARE(search->text(), QStringLiteral("abc"));
+    window_->contents_view()->setFocus();
+    QTest::keyClick(window_->contents_view(), Qt::Key_F1);
+    QCOMPARE(window_->list_source(), ListSource::kFavorites);
+    QTest::keyClick(window_->contents_view(), Qt::Key_S, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), search);
+  }
+
+  void TabCyclesThePanes() {
+    Start();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    window_->album_tree()->setFocus();
+    QTest::keyClick(window_->album_tree(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), window_->contents_view());
+    QTest::keyClick(window_->contents_view(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), window_->album_tree());
+  }
+
+  void BackReturnsToTheLastThumbnails() {
+    Start();
+    AlbumTreeView* tree = window_->album_tree();
+    window_->RunCommand(kBack);  // nothing yet: only the selection goes
+    QVERIFY(!tree->currentIndex().isValid());
+    const QModelIndex nirvana = tree->model()->index(1, 0, tree->music_root());
+    tree->SelectItem(nirvana);
+    ContentsView* view = window_->contents_view();
+    Q_EMIT view->clicked(view->contents()->index(1));  // ThumbClick opens it
+    QCOMPARE(window_->contents_view()->contents()->form(),
+             ContentsForm::kTracks);
+    QCOMPARE(window_->current_album_folder(),
+             home_->Path("music/Nirvana/Nevermind"));
+    window_->RunCommand(kBack);
+    QCOMPARE(tree->currentIndex(), nirvana);
+    QCOMPARE(view->contents()->form(), ContentsForm::kThumbnails);
+    window_->RunCommand(kMusic);
+    QCOMPARE(view->contents()->size(), 3);
+  }
+
+  void ContextMenus_data() {
+    QTest::addColumn<int>("pane");
+    QTest::addColumn<int>("source");
+    QTest::addColumn<int>("enqueue");
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QString>("checked");
+    QTest::addColumn<QString>("bold");
+    const QStringList tail = {QStringLiteral("-"),
+                              QStringLiteral("Open folder"),
+                              QStringLiteral("Create playlist"),
+                              QStringLiteral("Get album cover"),
+                              QStringLiteral("-"),
+                              QStringLiteral("Exit")};
+    const QStringList head = {QStringLiteral("Play"), QStringLiteral("Enqueue"),
+                              QStringLiteral("-")};
+    const QStringList views = {QStringLiteral("Tree View"),
+                               QStringLiteral("List View"), QStringLiteral("-"),
+                               QStringLiteral("Add to Favorites")};
+    QTest::newRow("tree") << static_cast<int>(MenuPane::kAlbumTree) << 0 << 0
+                          << head + views + tail << QStringLiteral("Tree View")
+                          << QStringLiteral("Play");
+    QTest::newRow("album list")
+        << static_cast<int>(MenuPane::kAlbumList) << 0 << 1
+        << head + views + tail << QStringLiteral("List View")
+        << QStringLiteral("Enqueue");
+    QTest::newRow("favorites")
+        << static_cast<int>(MenuPane::kContentsList) << 1 << 0
+        << head + QStringList{QStringLiteral("Remove Favorites")} + tail
+        << QString() << QStringLiteral("Play");
+    QTest::newRow("latest")
+        << static_cast<int>(MenuPane::kContentsList) << 2 << 0
+        << head + QStringList{QStringLiteral("Increase time")} + tail
+        << QString() << QStringLiteral("Play");
+    QTest::newRow("contents")
+        << static_cast<int>(MenuPane::kContentsList) << 0 << 0
+        << head +
+               QStringList{QStringLiteral("Add to Favorites"),
+                           QStringLiteral("Transfer files")} +
+               tail
+        << QString() << QStringLiteral("Play");
+  }
+  void ContextMenus() {
+    QFETCH(int, pane);
+    QFETCH(int, source);
+    QFETCH(int, enqueue);
+    QFETCH(QStringList, items);
+    QFETCH(QString, checked);
+    QFETCH(QString, bold);
+    std::vector<int> run;
+    std::unique_ptr<QMenu> menu(
+        BuildContextMenu(static_cast<MenuPane>(pane), source, enqueue,
+                         [&](int id) { run.push_back(id); }));
+    QStringList texts;
+    QString checked_text;
+    for (QAction* action : menu->actions()) {
+      texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+      if (action->isChecked()) checked_text = action->text();
+    }
+    QCOMPARE(texts, items);
+    QCOMPARE(checked_text, checked);
+    QCOMPARE(menu->defaultAction()->text(), bold);
+    menu->actions()[3]->trigger();
+    QCOMPARE(run.size(), size_t{1});
   }
 
   void AVanishedAlbumAsksFirst() {
