@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeDatabase>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -18,6 +19,7 @@
 #include "app/album_tree_view.h"
 #include "app/commands.h"
 #include "app/contents_view.h"
+#include "app/cover_display.h"
 #include "app/settings_load.h"
 #include "app/status_panes.h"
 #include "common/atomic_file.h"
@@ -156,6 +158,16 @@ void MainWindow::CreatePanes() {
   status_ = new StatusPanes(icons_.search);
   statusBar()->setSizeGripEnabled(false);
   statusBar()->addWidget(status_, 1);
+  cover_ = new CoverDisplay(
+      this, &store_, &settings_,
+      {[this](const QString& text) { status_->SetText(kCoverPart, text); },
+       [this] {
+         return QRect(contents_view_->mapToGlobal(QPoint(0, 0)),
+                      contents_view_->size());
+       },
+       [this] { return contents_view_->verticalScrollBar()->isVisible(); },
+       [this] { return contents_view_->horizontalScrollBar()->isVisible(); },
+       [this] { return status_->search_box()->hasFocus(); }});
   status_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(status_, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) {
@@ -173,6 +185,12 @@ void MainWindow::LayOut() {
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   LayOut();
+  cover_->DockCoverWindow();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  cover_->DockCoverWindow();
 }
 
 void MainWindow::PlaceWindow(const QRect& outer) {
@@ -331,6 +349,7 @@ void MainWindow::RunCommand(int id, intptr_t param) {
       break;
     case kRefresh:
       album_store_->ClearAlbumStore();
+      cover_->CloseCover();
       contents_view_->SetThumbnailForm(settings_.thumb_size,
                                        settings_.pic_name);
       StartLibraryLoad(/*use_cache=*/false);
@@ -468,6 +487,7 @@ void MainWindow::OnContentsClicked(const QModelIndex& index) {
     if (record->folder_path == current_album_folder_) return;
     RunCommand(kCollapseAll);
     SetTitleFolder(record->folder_path);
+    cover_->ShowAlbumCover(current_album_folder_);
     // Reveal the album in the left pane without selecting it.
     if (settings_.default_view == static_cast<int32_t>(View::kTree)) {
       const QModelIndex album =
@@ -581,6 +601,7 @@ void MainWindow::OnTreeSelection(const QModelIndex& item) {
 void MainWindow::ListAlbumTracks(int row, bool clear) {
   if (row < 0 || row >= album_store_->size()) return;
   ContentsModel* contents = contents_view_->contents();
+  cover_->CloseCover();
   if (clear || contents->form() == ContentsForm::kThumbnails) {
     contents->Reset(ContentsForm::kTracks);
   }
@@ -609,9 +630,11 @@ void MainWindow::ListAlbumTracks(int row, bool clear) {
   contents->AddItems(std::move(tracks.items));
   status_->SetText(kListCountPart,
                    QStringLiteral("Files : %1").arg(contents->size()));
+  cover_->ShowAlbumCover(current_album_folder_);
 }
 
 void MainWindow::ListAlbumThumbnails(const QModelIndex& first_child, int row) {
+  cover_->CloseCover();
   contents_view_->SetThumbnailForm(settings_.thumb_size, settings_.pic_name);
   const AlbumTreeModel* model = album_tree_->tree_model();
   const QModelIndex node = first_child.parent();
@@ -654,8 +677,13 @@ bool MainWindow::CheckAlbumFolder(const std::string& folder) {
 }
 
 void MainWindow::ShowOptions(int page) {
+  // "Show album covers" acts at once, outside the thumbnails.
   ConfigurationContext context{
-      &store_, &settings_, services_.prompter, &last_browse_folder_, {}};
+      &store_, &settings_, services_.prompter, &last_browse_folder_, [this] {
+        if (!contents_view_->ShowsThumbnails()) {
+          cover_->ShowAlbumCover(current_album_folder_);
+        }
+      }};
   switch (RunConfigurationDialog(this, page, std::move(context))) {
     case DialogResult::kOk:
       RunCommand(kRefresh);
@@ -692,6 +720,8 @@ void MainWindow::ShutDown() {
   if (shut_down_) return;
   shut_down_ = true;
   WriteAlbumCache(*album_store_, AlbumCachePath(store_.program_name()));
+  cover_->ClosePopup();
+  cover_->CloseCover();
   SaveWindowPlacement(store_, settings_, frameGeometry(), isMinimized());
   Q_EMIT quitRequested();
 }

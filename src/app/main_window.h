@@ -24,6 +24,7 @@ namespace vellumix {
 class AlbumStore;
 class AlbumTreeView;
 class ContentsView;
+class CoverDisplay;
 class LibraryLoader;
 class Prompter;
 class Shell;
@@ -108,6 +109,7 @@ class MainWindow : public QMainWindow {
   bool album_list_flag() const { return album_list_flag_; }
   ListSource list_source() const { return list_source_; }
   StatusPanes* status_panes() const { return status_; }
+  CoverDisplay* cover() const { return cover_; }
   QSplitter* splitter() const { return splitter_; }
   LibraryLoader* loader() const { return loader_; }
 
@@ -121,6 +123,7 @@ class MainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
   void CreatePanes();
@@ -166,6 +169,7 @@ class MainWindow : public QMainWindow {
   bool back_returning_ = false;
   int last_clicked_thumbnail_ = -1;
   StatusPanes* status_ = nullptr;
+  CoverDisplay* cover_ = nullptr;
   QRect wanted_outer_;
   bool shut_down_ = false;
   std::jthread player_detection_;

@@ -1,0 +1,230 @@
+#include "app/cover_display.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWheelEvent>
+
+namespace vellumix {
+namespace {
+
+constexpr int kStep = 10;
+constexpr int kSmallest = 30;  // below it the wheel no longer shrinks
+constexpr int kScrollBar = 16;
+
+}  // namespace
+
+QString CoverSizeText(const PictureSize& size, int pic_size) {
+  return QStringLiteral("%1 x %2  (%3)")
+      .arg(size.width)
+      .arg(size.height)
+      .arg(static_cast<uint32_t>(pic_size));
+}
+
+QPoint DockedCoverPosition(const QRect& list, int pic_size, bool vertical_bar,
+                           bool horizontal_bar) {
+  // The right and bottom edges the original measured are exclusive.
+  QPoint at(list.x() + list.width() - pic_size - 2,
+            list.y() + list.height() - pic_size - 2);
+  if (vertical_bar) at.rx() -= kScrollBar;
+  if (horizontal_bar) at.ry() -= kScrollBar;
+  return at;
+}
+
+CoverWidget::CoverWidget(CoverDisplay* display, QWidget* owner, bool popup)
+    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint |
+                         (popup ? Qt::WindowStaysOnTopHint : Qt::Widget)),
+      display_(display) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  setFocusPolicy(popup ? Qt::NoFocus : Qt::StrongFocus);
+}
+
+void CoverWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  // Stretched over the whole square; the aspect is not kept.
+  painter.drawImage(rect(), display_->picture_);
+}
+
+void CoverWidget::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) {
+    display_->docked_ = true;
+    display_->DockCoverWindow();
+    return;
+  }
+  if (event->button() != Qt::LeftButton) return;
+  dragging_ = true;
+  drag_offset_ = event->globalPosition().toPoint() - pos();
+  display_->hooks_.set_status(QStringLiteral("Use wheel to size"));
+}
+
+void CoverWidget::mouseMoveEvent(QMouseEvent* event) {
+  if (dragging_) move(event->globalPosition().toPoint() - drag_offset_);
+}
+
+void CoverWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (!dragging_ || event->button() != Qt::LeftButton) return;
+  dragging_ = false;
+  display_->EndDrag(this);
+}
+
+void CoverWidget::wheelEvent(QWheelEvent* event) {
+  wheel_rest_ += event->angleDelta().y();
+  const int notches = wheel_rest_ / 120;
+  wheel_rest_ -= notches * 120;
+  if (notches != 0) display_->Resize(this, notches);
+  event->accept();
+}
+
+void CoverWidget::enterEvent(QEnterEvent*) {
+  // The wheel goes to the focus; it follows the pointer onto the cover,
+  // except away from the SearchBox.
+  if (display_->hooks_.search_has_focus()) return;
+  setFocus(Qt::MouseFocusReason);
+  setCursor(Qt::SizeAllCursor);
+}
+
+void CoverWidget::leaveEvent(QEvent*) {
+  if (!hasFocus()) return;
+  QWidget* under = QApplication::widgetAt(QCursor::pos());
+  if (under != nullptr && under->window() == parentWidget()) {
+    under->setFocus(Qt::MouseFocusReason);
+  }
+}
+
+CoverDisplay::CoverDisplay(QWidget* owner, const SettingsStore* store,
+                           Settings* settings, Hooks hooks)
+    : QObject(owner),
+      owner_(owner),
+      store_(store),
+      settings_(settings),
+      hooks_(std::move(hooks)) {
+  connect(&fade_, &QTimer::timeout, this, &CoverDisplay::FadeStep);
+}
+
+CoverDisplay::~CoverDisplay() {
+  ClosePopup();
+  if (window_) delete window_;
+}
+
+void CoverDisplay::ShowAlbumCover(const std::string& folder) {
+  CloseCover();
+  if (settings_->pic_show != 1) return;
+  QImage picture = LoadPictureBitmap(folder + "/" + settings_->pic_name,
+                                     PictureMode::kNatural, 0, &picture_size_);
+  if (picture.isNull()) return;
+  picture_ = std::move(picture);
+  QWidget* focus = QApplication::focusWidget();
+  DockCoverWindow();
+  CreateCoverWindow(0);
+  status_text_ = CoverSizeText(picture_size_, settings_->pic_size);
+  hooks_.set_status(status_text_);
+  if (focus != nullptr) focus->setFocus();  // the new window took it
+}
+
+void CoverDisplay::DockCoverWindow() {
+  if (!docked_) return;
+  position_ =
+      DockedCoverPosition(hooks_.list_rect(), settings_->pic_size,
+                          hooks_.vertical_bar(), hooks_.horizontal_bar());
+  if (window_) {
+    window_->setGeometry(position_.x(), position_.y(), settings_->pic_size,
+                         settings_->pic_size);
+    window_->update();
+  }
+}
+
+void CoverDisplay::CreateCoverWindow(int mode) {
+  const bool popup = mode == 1;
+  auto* widget = new CoverWidget(this, owner_, popup);
+  const int side = settings_->pic_size;
+  if (popup) {
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    position_ = QPoint(screen.width() - side - 4, screen.height() - side - 32);
+    popup_ = widget;
+    alpha_ = 0;
+    fade_phase_ = Fade::kIn;
+    widget->setWindowOpacity(0.0);
+    fade_.start(5);
+  } else {
+    window_ = widget;
+  }
+  widget->setGeometry(position_.x(), position_.y(), side, side);
+  widget->show();
+}
+
+void CoverDisplay::CloseCover() {
+  if (window_) {
+    window_->close();
+    window_ = nullptr;
+  }
+  // The picture goes once no window shows it any more.
+  if (!popup_) picture_ = QImage();
+  hooks_.set_status(QString());
+}
+
+void CoverDisplay::ClosePopup() {
+  fade_.stop();
+  if (popup_) {
+    popup_->close();
+    popup_ = nullptr;
+  }
+  if (!window_) picture_ = QImage();
+}
+
+void CoverDisplay::Resize(CoverWidget* widget, int notches) {
+  // Every notch away from the user grows the cover, every notch towards
+  // the user shrinks it; the bottom-right corner stays.
+  for (int step = 0; step < std::abs(notches); ++step) {
+    if (notches > 0) {
+      settings_->pic_size += kStep;
+      position_ -= QPoint(kStep, kStep);
+    } else if (settings_->pic_size >= kSmallest) {
+      settings_->pic_size -= kStep;
+      position_ += QPoint(kStep, kStep);
+    } else {
+      return;
+    }
+    store_->SettingAccess(Access::kWrite, "PicSize", &settings_->pic_size);
+    status_text_ = CoverSizeText(picture_size_, settings_->pic_size);
+    hooks_.set_status(status_text_);
+    widget->setGeometry(position_.x(), position_.y(), settings_->pic_size,
+                        settings_->pic_size);
+    widget->update();
+  }
+}
+
+void CoverDisplay::EndDrag(CoverWidget* widget) {
+  position_ = widget->pos();
+  hooks_.set_status(status_text_);
+  docked_ = false;
+}
+
+void CoverDisplay::FadeStep() {
+  if (!popup_) {
+    fade_.stop();
+    return;
+  }
+  // The opacity is applied, then stepped.
+  popup_->setWindowOpacity(alpha_ / 255.0);
+  switch (fade_phase_) {
+    case Fade::kIn:
+      alpha_ += 5;
+      if (alpha_ == 255) {
+        fade_phase_ = Fade::kHold;
+        fade_.start(1250);
+      }
+      break;
+    case Fade::kHold:
+      fade_phase_ = Fade::kOut;
+      fade_.start(10);
+      break;
+    case Fade::kOut:
+      alpha_ -= 5;
+      if (alpha_ == 0) ClosePopup();
+      break;
+  }
+}
+
+}  // namespace vellumix

@@ -1,0 +1,195 @@
+#include <QBuffer>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/album_tree_view.h"
+#include "app/contents_view.h"
+#include "app/cover_display.h"
+#include "app/main_window.h"
+#include "app/startup.h"
+#include "app/status_panes.h"
+#include "library/album_store.h"
+#include "support/fake_prompter.h"
+#include "support/fake_shell.h"
+#include "support/settings_values.h"
+#include "support/test_home.h"
+
+namespace vellumix {
+namespace {
+
+using testing::Number;
+using testing::Write;
+
+std::string Picture(QSize size) {
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(Qt::green);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes.toStdString();
+}
+
+void Wheel(QWidget* widget, int delta) {
+  QWheelEvent event(QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)), QPoint(),
+                    QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(widget, &event);
+}
+
+}  // namespace
+
+class CoverTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void init() {
+    home_ = std::make_unique<testing::TestHome>();
+    store_ = std::make_unique<SettingsStore>("vellumix");
+    Write(*store_, "Version", 117);
+    store_->ReplaceList(SettingsList::kFormats, {"*.mp3"});
+    store_->ReplaceList(SettingsList::kPaths, {home_->Path("music")});
+    home_->MakeFile("music/A - Covered/01.mp3");
+    home_->MakeFile("music/A - Covered/folder.jpg", Picture(QSize(500, 500)));
+    home_->MakeFile("music/B - Broken/01.mp3");
+    home_->MakeFile("music/B - Broken/folder.jpg", "no picture");
+    home_->MakeFile("music/C - Bare/01.mp3");
+  }
+  void cleanup() {
+    window_.reset();
+    home_.reset();
+  }
+
+  void TextsAndDocking() {
+    QCOMPARE(CoverSizeText({500, 500}, 200),
+             QStringLiteral("500 x 500  (200)"));
+    QCOMPARE(DockedCoverPosition(QRect(100, 50, 400, 300), 200, false, false),
+             QPoint(298, 148));
+    QCOMPARE(DockedCoverPosition(QRect(100, 50, 400, 300), 200, true, true),
+             QPoint(282, 132));
+  }
+
+  void AnAlbumWithAPictureShowsItsCover() {
+    Start();
+    Select("A - Covered");
+    CoverWidget* cover = window_->cover()->cover_window();
+    QVERIFY(cover != nullptr);
+    QCOMPARE(cover->size(), QSize(200, 200));
+    QCOMPARE(window_->status_panes()->Text(kCoverPart),
+             QStringLiteral("500 x 500  (200)"));
+    const QRect list(window_->contents_view()->mapToGlobal(QPoint(0, 0)),
+                     window_->contents_view()->size());
+    QCOMPARE(cover->pos(),
+             DockedCoverPosition(
+                 list, 200,
+                 window_->contents_view()->verticalScrollBar()->isVisible(),
+                 window_->contents_view()->horizontalScrollBar()->isVisible()));
+    // Missing or broken pictures: no cover, part 3 empty.
+    Select("B - Broken");
+    QVERIFY(window_->cover()->cover_window() == nullptr);
+    QCOMPARE(window_->status_panes()->Text(kCoverPart), QString());
+    Select("C - Bare");
+    QVERIFY(window_->cover()->cover_window() == nullptr);
+    QVERIFY(window_->cover()->picture().isNull());
+  }
+
+  void TheWheelSizesAboutTheBottomRightCorner() {
+    Start();
+    Select("A - Covered");
+    CoverWidget* cover = window_->cover()->cover_window();
+    const QPoint corner = cover->geometry().bottomRight();
+    Wheel(cover, 120);  // away from the user: bigger
+    QCOMPARE(cover->size(), QSize(210, 210));
+    QCOMPARE(cover->geometry().bottomRight(), corner);
+    QCOMPARE(Number(*store_, "PicSize"), 210);
+    QCOMPARE(window_->status_panes()->Text(kCoverPart),
+             QStringLiteral("500 x 500  (210)"));
+    Wheel(cover, -240);  // two notches towards the user
+    QCOMPARE(cover->size(), QSize(190, 190));
+    Wheel(cover, 40);  // a high-resolution wheel adds up to whole notches
+    Wheel(cover, 40);
+    QCOMPARE(cover->size(), QSize(190, 190));
+    Wheel(cover, 40);
+    QCOMPARE(cover->size(), QSize(200, 200));
+    for (int i = 0; i < 30; ++i) Wheel(cover, -120);
+    QCOMPARE(cover->size(), QSize(20, 20));  // 30 shrinks to 20, no further
+  }
+
+  void DraggingUndocksAndARightClickDocks() {
+    Start();
+    Select("A - Covered");
+    CoverWidget* cover = window_->cover()->cover_window();
+    const QPoint docked = cover->pos();
+    QTest::mousePress(cover, Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(window_->status_panes()->Text(kCoverPart),
+             QStringLiteral("Use wheel to size"));
+    QMouseEvent move(QEvent::MouseMove, QPointF(10, 10),
+                     cover->mapToGlobal(QPointF(10, 10)) - QPointF(50, 40),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(cover, &move);
+    QTest::mouseRelease(cover, Qt::LeftButton, {}, QPoint(10, 10));
+    QVERIFY(!window_->cover()->docked());
+    QCOMPARE(window_->status_panes()->Text(kCoverPart),
+             QStringLiteral("500 x 500  (200)"));
+    window_->cover()->DockCoverWindow();  // undocked: stays
+    QVERIFY(cover->pos() != docked);
+    QTest::mousePress(cover, Qt::RightButton, {}, QPoint(10, 10));
+    QVERIFY(window_->cover()->docked());
+    QCOMPARE(cover->pos(), docked);
+  }
+
+  void PicShowOffClosesTheCover() {
+    Write(*store_, "PicShow", 0);
+    Start();
+    Select("A - Covered");
+    QVERIFY(window_->cover()->cover_window() == nullptr);
+  }
+
+  void PopupFadesInHoldsAndGoes() {
+    Start();
+    Select("A - Covered");
+    CoverDisplay* display = window_->cover();
+    display->CreateCoverWindow(1);
+    QPointer<CoverWidget> popup = display->cover_popup();
+    QVERIFY(popup);
+    QVERIFY(popup->windowOpacity() < 0.1);
+    // Closing the docked cover keeps the picture the popup still draws.
+    display->CloseCover();
+    QVERIFY(!display->picture().isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(popup && popup->windowOpacity() > 0.97, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!popup, 8000);
+    QVERIFY(display->picture().isNull());
+  }
+
+ private:
+  void Start() {
+    StartupOptions options;
+    options.program_name = "vellumix";
+    options.arguments = {"vellumix"};
+    options.screen = QSize(1000, 800);
+    options.services = {&shell_, &prompter_};
+    window_ = StartUp(options);
+    QVERIFY(window_);
+    QSignalSpy ready(window_.get(), &MainWindow::libraryReady);
+    QVERIFY(ready.wait(5000));
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  }
+
+  void Select(const std::string& name) {
+    AlbumTreeView* tree = window_->album_tree();
+    tree->SelectItem(tree->tree_model()->AlbumIndex(
+        window_->album_store()->FindAlbum(name)));
+  }
+
+  std::unique_ptr<testing::TestHome> home_;
+  std::unique_ptr<SettingsStore> store_;
+  testing::FakeShell shell_;
+  testing::FakePrompter prompter_;
+  std::unique_ptr<MainWindow> window_;
+};
+
+}  // namespace vellumix
+
+VELLUMIX_TEST_MAIN(vellumix::CoverTest)
+#include "cover_test.moc"
