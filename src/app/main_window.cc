@@ -168,6 +168,10 @@ void MainWindow::CreatePanes() {
        [this] { return contents_view_->verticalScrollBar()->isVisible(); },
        [this] { return contents_view_->horizontalScrollBar()->isVisible(); },
        [this] { return status_->search_box()->hasFocus(); }});
+  tray_ = new QSystemTrayIcon(this);
+  tray_->setIcon(windowIcon());
+  tray_->setToolTip(QString::fromUtf8(kProgramTitle));
+  connect(tray_, &QSystemTrayIcon::activated, this, &MainWindow::TrayActivated);
   status_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(status_, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) {
@@ -186,6 +190,46 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   LayOut();
   cover_->DockCoverWindow();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange) return;
+  if (isMinimized()) {
+    // The icon comes with every minimisation; only where the desktop has a
+    // tray may the window leave the taskbar for it.
+    tray_->show();
+    if (settings_.min_tray == 1 && QSystemTrayIcon::isSystemTrayAvailable()) {
+      QTimer::singleShot(0, this, [this] {
+        if (isMinimized()) hide();
+      });
+    }
+  } else {
+    tray_->hide();
+    cover_->ClosePopup();
+  }
+}
+
+void MainWindow::TrayActivated(QSystemTrayIcon::ActivationReason reason) {
+  if (reason == QSystemTrayIcon::Trigger) {
+    RunCommand(kRestore);
+    return;
+  }
+  if (reason != QSystemTrayIcon::Context) return;
+  switch (static_cast<TrayAction>(settings_.tray_action)) {
+    case TrayAction::kPopupMenu:
+      if (tray_menu_) tray_menu_->close();
+      tray_menu_ = BuildTrayMenu([this](int id) { RunCommand(id); });
+      tray_menu_->setAttribute(Qt::WA_DeleteOnClose);
+      tray_menu_->popup(QCursor::pos());
+      break;
+    case TrayAction::kRandomAlbum:
+      RunCommand(kRandomAlbum);
+      break;
+    default:
+      RunCommand(kRandomTracks);
+      break;
+  }
 }
 
 void MainWindow::moveEvent(QMoveEvent* event) {
@@ -295,6 +339,7 @@ void MainWindow::OnLibraryReady(bool fresh_scan) {
 void MainWindow::RunCommand(int id, intptr_t param) {
   switch (id) {
     case kExit:
+      tray_->hide();
       close();
       break;
     case kAbout:
@@ -322,6 +367,7 @@ void MainWindow::RunCommand(int id, intptr_t param) {
       break;
     case kRestore:
       showNormal();
+      raise();
       activateWindow();
       break;
     case kBack:
@@ -720,6 +766,7 @@ void MainWindow::ShutDown() {
   if (shut_down_) return;
   shut_down_ = true;
   WriteAlbumCache(*album_store_, AlbumCachePath(store_.program_name()));
+  tray_->hide();
   cover_->ClosePopup();
   cover_->CloseCover();
   SaveWindowPlacement(store_, settings_, frameGeometry(), isMinimized());

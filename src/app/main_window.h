@@ -4,7 +4,10 @@
 #define VELLUMIX_APP_MAIN_WINDOW_H_
 
 #include <QMainWindow>
+#include <QMenu>
+#include <QPointer>
 #include <QRect>
+#include <QSystemTrayIcon>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -66,6 +69,11 @@ class MainWindow : public QMainWindow {
   void StartLibraryLoad(bool use_cache,
                         std::optional<PreparedCache> prepared = {});
 
+  // What a click on the tray icon does.
+  void TrayActivated(QSystemTrayIcon::ActivationReason reason);
+  QSystemTrayIcon* tray_icon() const { return tray_; }
+  QMenu* tray_menu() const { return tray_menu_; }
+
   // The context menu of `pane` as it would show now; the caller owns it.
   QMenu* ComposeContextMenu(MenuPane pane);
 
@@ -124,6 +132,7 @@ class MainWindow : public QMainWindow {
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void CreatePanes();
@@ -170,6 +179,8 @@ class MainWindow : public QMainWindow {
   int last_clicked_thumbnail_ = -1;
   StatusPanes* status_ = nullptr;
   CoverDisplay* cover_ = nullptr;
+  QSystemTrayIcon* tray_ = nullptr;
+  QPointer<QMenu> tray_menu_;
   QRect wanted_outer_;
   bool shut_down_ = false;
   std::jthread player_detection_;

@@ -391,6 +391,36 @@ class BrowseWindowTest : public QObject {
     QCOMPARE(run.size(), size_t{1});
   }
 
+  void MinimisingAddsTheTrayIcon() {
+    Start();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    window_->showMinimized();
+    QTRY_VERIFY(window_->isMinimized());
+    QVERIFY(window_->tray_icon()->isVisible());
+    // No tray on this desktop: the window stays on the taskbar.
+    QTest::qWait(20);
+    QVERIFY(window_->isVisible());
+    window_->TrayActivated(QSystemTrayIcon::Trigger);
+    QTRY_VERIFY(!window_->isMinimized());
+    QVERIFY(!window_->tray_icon()->isVisible());
+  }
+
+  void TrayRightClickShowsTheTrayMenu() {
+    Start();
+    window_->TrayActivated(QSystemTrayIcon::Context);
+    QVERIFY(window_->tray_menu());
+    QStringList texts;
+    for (QAction* action : window_->tray_menu()->actions()) {
+      texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
+    QCOMPARE(texts, QStringList({QStringLiteral("Restore"), QStringLiteral("-"),
+                                 QStringLiteral("Random Album"),
+                                 QStringLiteral("Random Tracks"),
+                                 QStringLiteral("-"), QStringLiteral("Exit")}));
+    window_->tray_menu()->close();
+  }
+
   void AVanishedAlbumAsksFirst() {
     Start();
     home_.get();
