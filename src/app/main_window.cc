@@ -25,6 +25,7 @@
 #include "common/atomic_file.h"
 #include "common/program_info.h"
 #include "common/shell.h"
+#include "covers/picture.h"
 #include "dialogs/about_box.h"
 #include "dialogs/configuration_dialog.h"
 #include "dialogs/prompter.h"
@@ -172,6 +173,7 @@ void MainWindow::CreatePanes() {
   tray_->setIcon(windowIcon());
   tray_->setToolTip(QString::fromUtf8(kProgramTitle));
   connect(tray_, &QSystemTrayIcon::activated, this, &MainWindow::TrayActivated);
+  status_->installEventFilter(this);
   status_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(status_, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) {
@@ -207,6 +209,23 @@ void MainWindow::changeEvent(QEvent* event) {
   } else {
     tray_->hide();
     cover_->ClosePopup();
+  }
+}
+
+void MainWindow::CoverSaved() {
+  if (!contents_view_->ShowsThumbnails()) {
+    cover_->ShowAlbumCover(current_album_folder_);
+    return;
+  }
+  ContentsModel* contents = contents_view_->contents();
+  if (contents->size() == 0) return;
+  const std::vector<int> selected = contents_view_->SelectedRows();
+  const int row = selected.empty() ? 0 : selected.front();
+  const QImage picture = LoadPictureBitmap(
+      contents->Item(row).record->folder_path + "/" + settings_.pic_name,
+      PictureMode::kThumbnail, settings_.thumb_size, nullptr);
+  if (!picture.isNull()) {
+    contents->SetPicture(contents->generation(), row, picture);
   }
 }
 
@@ -449,6 +468,11 @@ void MainWindow::ExpandArtists(bool expand) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == status_ && event->type() == QEvent::MouseButtonDblClick) {
+    // As on a list item: play or enqueue the selection.
+    RunCommand(settings_.enqueue == 1 ? kEnqueue : kPlay);
+    return true;
+  }
   if (event->type() == QEvent::KeyPress ||
       event->type() == QEvent::ShortcutOverride) {
     if (HandleAccelerator(watched, event)) return true;

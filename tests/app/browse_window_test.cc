@@ -14,6 +14,7 @@
 #include "app/startup.h"
 #include "app/status_panes.h"
 #include "library/album_store.h"
+#include "library/library_loader.h"
 #include "support/fake_prompter.h"
 #include "support/fake_shell.h"
 #include "support/settings_values.h"
@@ -245,6 +246,42 @@ class BrowseWindowTest : public QObject {
     QVERIFY(shell_.enqueued.empty());
     Q_EMIT view->doubleClicked(view->contents()->index(0));
     QCOMPARE(shell_.enqueued.size(), size_t{1});
+  }
+
+  void DoubleClicksPlayWithoutEnqueue() {
+    Start();
+    SelectAlbum("Cream - Wheels");
+    ContentsView* view = window_->contents_view();
+    Q_EMIT view->doubleClicked(view->contents()->index(0));
+    QCOMPARE(shell_.files.size(), size_t{1});
+    QTest::mouseDClick(window_->status_panes(),
+                       Qt::LeftButton);  // the status bar too
+    QCOMPARE(shell_.files.size(), size_t{2});
+    QVERIFY(shell_.enqueued.empty());
+  }
+
+  void NoTreeMenuWhileBusy() {
+    Start();
+    window_->loader()->Hold();
+    AlbumTreeView* tree = window_->album_tree();
+    tree->SelectItem(tree->latest_root());
+    Q_EMIT tree->customContextMenuRequested(QPoint(5, 5));
+    QCOMPARE(tree->currentIndex(), tree->latest_root());  // nothing selected
+    QVERIFY(QApplication::activePopupWidget() == nullptr);
+    window_->loader()->Release();
+  }
+
+  void SavedCoverIsShownAgain() {
+    Start();
+    AlbumTreeView* tree = window_->album_tree();
+    tree->SelectItem(tree->model()->index(1, 0, tree->music_root()));
+    ContentsModel* contents = window_->contents_view()->contents();
+    home_->MakeFile("music/Nirvana/Bleach/folder.jpg", Picture(Qt::yellow));
+    window_->CoverSaved();  // nothing selected: the first item
+    QCOMPARE(contents->data(contents->index(0), Qt::DecorationRole)
+                 .value<QImage>()
+                 .pixelColor(5, 5),
+             QColor(Qt::yellow));
   }
 
   void PlayMenuIsNamedAfterThePlayer_data() {

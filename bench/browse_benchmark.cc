@@ -1,0 +1,200 @@
+// Measures how long the window thread is blocked at a time while an album
+// of 500 tracks is listed and while the first screen of a thumbnail grid of
+// 5,000 albums fills with pictures: a 1 ms heartbeat timer records the
+// longest gap between its ticks.
+//
+//   browse_benchmark [--albums N] [--tracks M]
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+
+#include "app/album_tree_view.h"
+#include "app/contents_view.h"
+#include "app/main_window.h"
+#include "app/settings.h"
+#include "app/startup.h"
+#include "common/shell.h"
+#include "dialogs/prompter.h"
+#include "library/album_store.h"
+
+namespace {
+
+using namespace vellumix;
+
+class SilentPrompter : public Prompter {
+ public:
+  void Inform(QWidget*, const std::string&, const std::string&) override {}
+  bool AskYesNo(QWidget*, const std::string&, const std::string&) override {
+    return false;
+  }
+  bool BrowseForFolder(QWidget*, std::string*) override { return false; }
+};
+
+class NoShell : public Shell {
+ public:
+  bool OpenUri(const std::string&) override { return false; }
+  bool OpenFile(const std::string&, const std::string&) override {
+    return false;
+  }
+  bool Enqueue(const std::string&) override { return false; }
+  PlayerInfo DefaultPlayer() override { return {}; }
+};
+
+// The longest time between two ticks of a 1 ms timer, from Start() on.
+class Heartbeat {
+ public:
+  Heartbeat() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      const qint64 now = clock_.nsecsElapsed();
+      longest_ = std::max(longest_, now - last_);
+      last_ = now;
+    });
+  }
+  void Start() {
+    clock_.start();
+    last_ = 0;
+    longest_ = 0;
+    timer_.start(1);
+  }
+  double LongestMs() const { return static_cast<double>(longest_) / 1e6; }
+
+ private:
+  QTimer timer_;
+  QElapsedTimer clock_;
+  qint64 last_ = 0;
+  qint64 longest_ = 0;
+};
+
+void Touch(const std::string& path, const QByteArray& bytes) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return;
+  if (write(fd, bytes.constData(), static_cast<size_t>(bytes.size())) < 0) {
+    std::perror("write");
+  }
+  close(fd);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int albums = 5000, tracks = 500;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::string(argv[i]) == "--albums") albums = std::stoi(argv[i + 1]);
+    if (std::string(argv[i]) == "--tracks") tracks = std::stoi(argv[i + 1]);
+  }
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QTemporaryDir home(QDir::tempPath() +
+                     QStringLiteral("/vellumix-browse-XXXXXX"));
+  const std::string base = home.path().toStdString();
+  for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
+                               "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
+    const std::string folder = base + "/" + variable;
+    QDir().mkpath(QString::fromStdString(folder));
+    QFile::setPermissions(QString::fromStdString(folder),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                              QFileDevice::ExeOwner);
+    setenv(variable, folder.c_str(), 1);
+  }
+  QApplication app(argc, argv);
+
+  QImage cover(500, 500, QImage::Format_RGB32);
+  cover.fill(QColor(40, 90, 160));
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  buffer.open(QIODevice::WriteOnly);
+  cover.save(&buffer, "JPG", 90);
+  const std::string root = base + "/music";
+  for (int a = 0; a < albums; ++a) {
+    const std::string folder = root + "/Artist " + std::to_string(a / 4) +
+                               " - Album " + std::to_string(a);
+    QDir().mkpath(QString::fromStdString(folder));
+    Touch(folder + "/01 - x.mp3", {});
+    Touch(folder + "/folder.jpg", jpeg);
+  }
+  const std::string big = root + "/000 Big - Album";
+  QDir().mkpath(QString::fromStdString(big));
+  for (int t = 0; t < tracks; ++t) {
+    Touch(big + "/" + std::to_string(1000 + t) + " - Track.mp3", {});
+  }
+
+  const SettingsStore store("browse");
+  int32_t version = 117, one = 1;
+  store.SettingAccess(Access::kWrite, "Version", &version);
+  store.SettingAccess(Access::kWrite, "Startup", &one);
+  store.ReplaceList(SettingsList::kPaths, {root});
+  store.ReplaceList(SettingsList::kFormats, {"*.mp3"});
+  NoShell shell;
+  SilentPrompter prompter;
+  StartupOptions options;
+  options.program_name = "browse";
+  options.arguments = {"browse"};
+  options.screen = QSize(1600, 1000);
+  options.services = {&shell, &prompter};
+  std::unique_ptr<MainWindow> window = StartUp(options);
+  window->resize(1280, 900);
+  QSignalSpy ready(window.get(), &MainWindow::libraryReady);
+  ready.wait(60000);
+  if (!QTest::qWaitForWindowExposed(window.get())) return 1;
+
+  Heartbeat heartbeat;
+  AlbumTreeView* tree = window->album_tree();
+  const int big_row = window->album_store()->FindAlbum("000 Big - Album");
+  QElapsedTimer timer;
+  heartbeat.Start();
+  QTest::qWait(50);
+  timer.start();
+  tree->SelectItem(tree->tree_model()->AlbumIndex(big_row));
+  const double list_call = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+  QTest::qWait(200);
+  std::printf("tracks listed          %d\n",
+              window->contents_view()->contents()->size());
+  std::printf("listing call           %8.1f ms\n", list_call);
+  std::printf(
+      "longest block          %8.1f ms (listing, paint, 200 ms after)\n",
+      heartbeat.LongestMs());
+
+  heartbeat.Start();
+  QTest::qWait(50);
+  timer.start();
+  tree->SelectItem(tree->music_root());
+  const double grid_call = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+  ContentsModel* contents = window->contents_view()->contents();
+  // The first screen: every item the view shows at the top.
+  QTest::qWait(10);
+  int visible = 0;
+  for (int row = 0; row < contents->size(); ++row) {
+    if (!window->contents_view()
+             ->visualRect(contents->index(row))
+             .intersects(window->contents_view()->viewport()->rect())) {
+      break;
+    }
+    ++visible;
+  }
+  while (true) {
+    int shown = 0;
+    for (int row = 0; row < visible; ++row) shown += contents->HasPicture(row);
+    if (shown == visible) break;
+    QTest::qWait(5);
+  }
+  const double first_screen = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+  std::printf("thumbnails listed      %d (first screen %d)\n", contents->size(),
+              visible);
+  std::printf("listing call           %8.1f ms\n", grid_call);
+  std::printf("first screen pictured  %8.1f ms\n", first_screen);
+  std::printf("longest block          %8.1f ms\n", heartbeat.LongestMs());
+  window->hide();
+  return 0;
+}
