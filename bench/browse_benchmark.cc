@@ -26,6 +26,7 @@
 #include "app/main_window.h"
 #include "app/settings.h"
 #include "app/startup.h"
+#include "bench_support.h"
 #include "common/shell.h"
 #include "dialogs/prompter.h"
 #include "library/album_store.h"
@@ -33,25 +34,8 @@
 namespace {
 
 using namespace vellumix;
-
-class SilentPrompter : public Prompter {
- public:
-  void Inform(QWidget*, const std::string&, const std::string&) override {}
-  bool AskYesNo(QWidget*, const std::string&, const std::string&) override {
-    return false;
-  }
-  bool BrowseForFolder(QWidget*, std::string*) override { return false; }
-};
-
-class NoShell : public Shell {
- public:
-  bool OpenUri(const std::string&) override { return false; }
-  bool OpenFile(const std::string&, const std::string&) override {
-    return false;
-  }
-  bool Enqueue(const std::string&) override { return false; }
-  PlayerInfo DefaultPlayer() override { return {}; }
-};
+using bench::NoShell;
+using bench::SilentPrompter;
 
 // The longest time between two ticks of a 1 ms timer, from Start() on.
 class Heartbeat {

@@ -27,6 +27,7 @@
 #include "app/main_window.h"
 #include "app/settings.h"
 #include "app/startup.h"
+#include "bench_support.h"
 #include "common/shell.h"
 #include "dialogs/prompter.h"
 #include "generate_collection.h"
@@ -35,25 +36,6 @@
 
 namespace vellumix::bench {
 namespace {
-
-class SilentPrompter : public Prompter {
- public:
-  void Inform(QWidget*, const std::string&, const std::string&) override {}
-  bool AskYesNo(QWidget*, const std::string&, const std::string&) override {
-    return false;
-  }
-  bool BrowseForFolder(QWidget*, std::string*) override { return false; }
-};
-
-class NoShell : public Shell {
- public:
-  bool OpenUri(const std::string&) override { return false; }
-  bool OpenFile(const std::string&, const std::string&) override {
-    return false;
-  }
-  bool Enqueue(const std::string&) override { return false; }
-  PlayerInfo DefaultPlayer() override { return {}; }
-};
 
 // An empty library's start ends in the "No files found" dialog; nobody is
 // there to answer it.

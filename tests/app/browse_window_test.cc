@@ -19,21 +19,12 @@
 #include "support/fake_shell.h"
 #include "support/settings_values.h"
 #include "support/test_home.h"
+#include "support/window_fixture.h"
 
 namespace vellumix {
 namespace {
 
 using testing::Write;
-
-std::string Picture(QColor color) {
-  QImage image(40, 30, QImage::Format_RGB32);
-  image.fill(color);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes.toStdString();
-}
 
 QStringList Texts(const ContentsModel* model) {
   QStringList texts;
@@ -60,7 +51,8 @@ class BrowseWindowTest : public QObject {
     store_->ReplaceList(SettingsList::kPaths, {home_->Path("music")});
     home_->MakeFile("music/Nirvana/Nevermind/01 - Teen Spirit.mp3");
     home_->MakeFile("music/Nirvana/Nevermind/02 - In Bloom.mp3");
-    home_->MakeFile("music/Nirvana/Nevermind/folder.jpg", Picture(Qt::red));
+    home_->MakeFile("music/Nirvana/Nevermind/folder.jpg",
+                    testing::EncodedPicture(QSize(40, 30), Qt::red));
     home_->MakeFile("music/Nirvana/Bleach/01 - Blew.mp3");
     home_->MakeFile("music/Cream/Wheels/01 - White Room.mp3");
   }
@@ -108,7 +100,8 @@ class BrowseWindowTest : public QObject {
 
   void ArtistsShowThumbnails() {
     const std::string here = home_->MakeFolder("cwd");
-    home_->MakeFile("cwd/default.jpg", Picture(Qt::blue));
+    home_->MakeFile("cwd/default.jpg",
+                    testing::EncodedPicture(QSize(40, 30), Qt::blue));
     char before[4096];
     QVERIFY(getcwd(before, sizeof before) != nullptr);
     QCOMPARE(chdir(here.c_str()), 0);
@@ -276,7 +269,8 @@ class BrowseWindowTest : public QObject {
     AlbumTreeView* tree = window_->album_tree();
     tree->SelectItem(tree->model()->index(1, 0, tree->music_root()));
     ContentsModel* contents = window_->contents_view()->contents();
-    home_->MakeFile("music/Nirvana/Bleach/folder.jpg", Picture(Qt::yellow));
+    home_->MakeFile("music/Nirvana/Bleach/folder.jpg",
+                    testing::EncodedPicture(QSize(40, 30), Qt::yellow));
     window_->CoverSaved();  // nothing selected: the first item
     QCOMPARE(contents->data(contents->index(0), Qt::DecorationRole)
                  .value<QImage>()
@@ -481,15 +475,9 @@ class BrowseWindowTest : public QObject {
   }
 
   void Start() {
-    StartupOptions options;
-    options.program_name = "vellumix";
-    options.arguments = {"vellumix"};
-    options.screen = QSize(1000, 800);
-    options.services = {&shell_, &prompter_};
-    window_ = StartUp(options);
+    window_ = testing::StartProgram(&shell_, &prompter_);
     QVERIFY(window_);
-    QSignalSpy ready(window_.get(), &MainWindow::libraryReady);
-    QVERIFY(ready.wait(5000));
+    QVERIFY(testing::WaitForLibrary(window_.get()));
   }
 
   std::unique_ptr<testing::TestHome> home_;

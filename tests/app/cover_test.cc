@@ -14,22 +14,13 @@
 #include "support/fake_shell.h"
 #include "support/settings_values.h"
 #include "support/test_home.h"
+#include "support/window_fixture.h"
 
 namespace vellumix {
 namespace {
 
 using testing::Number;
 using testing::Write;
-
-std::string Picture(QSize size) {
-  QImage image(size, QImage::Format_RGB32);
-  image.fill(Qt::green);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes.toStdString();
-}
 
 void Wheel(QWidget* widget, int delta) {
   QWheelEvent event(QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)), QPoint(),
@@ -51,7 +42,8 @@ class CoverTest : public QObject {
     store_->ReplaceList(SettingsList::kFormats, {"*.mp3"});
     store_->ReplaceList(SettingsList::kPaths, {home_->Path("music")});
     home_->MakeFile("music/A - Covered/01.mp3");
-    home_->MakeFile("music/A - Covered/folder.jpg", Picture(QSize(500, 500)));
+    home_->MakeFile("music/A - Covered/folder.jpg",
+                    testing::EncodedPicture(QSize(500, 500), Qt::green));
     home_->MakeFile("music/B - Broken/01.mp3");
     home_->MakeFile("music/B - Broken/folder.jpg", "no picture");
     home_->MakeFile("music/C - Bare/01.mp3");
@@ -164,15 +156,9 @@ class CoverTest : public QObject {
 
  private:
   void Start() {
-    StartupOptions options;
-    options.program_name = "vellumix";
-    options.arguments = {"vellumix"};
-    options.screen = QSize(1000, 800);
-    options.services = {&shell_, &prompter_};
-    window_ = StartUp(options);
+    window_ = testing::StartProgram(&shell_, &prompter_);
     QVERIFY(window_);
-    QSignalSpy ready(window_.get(), &MainWindow::libraryReady);
-    QVERIFY(ready.wait(5000));
+    QVERIFY(testing::WaitForLibrary(window_.get()));
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
   }
 

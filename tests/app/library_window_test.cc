@@ -21,6 +21,7 @@
 #include "support/fake_shell.h"
 #include "support/settings_values.h"
 #include "support/test_home.h"
+#include "support/window_fixture.h"
 
 namespace vellumix {
 namespace {
@@ -334,12 +335,7 @@ class LibraryWindowTest : public QObject {
   }
 
   void Start() {
-    StartupOptions options;
-    options.program_name = "vellumix";
-    options.arguments = {"vellumix"};
-    options.screen = QSize(1000, 800);
-    options.services = {&shell_, &prompter_};
-    window_ = StartUp(options);
+    window_ = testing::StartProgram(&shell_, &prompter_);
     QVERIFY(window_);
   }
 

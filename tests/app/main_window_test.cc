@@ -15,6 +15,7 @@
 #include "support/fake_shell.h"
 #include "support/settings_values.h"
 #include "support/test_home.h"
+#include "support/window_fixture.h"
 
 namespace vellumix {
 namespace {
@@ -288,12 +289,7 @@ class MainWindowTest : public QObject {
 
  private:
   void Start(std::vector<std::string> arguments) {
-    StartupOptions options;
-    options.program_name = "vellumix";
-    options.arguments = std::move(arguments);
-    options.screen = QSize(1000, 800);
-    options.services = {&shell_, &prompter_};
-    window_ = StartUp(options);
+    window_ = testing::StartProgram(&shell_, &prompter_, std::move(arguments));
   }
 
   void AddMusic() {

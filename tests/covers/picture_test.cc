@@ -4,22 +4,9 @@
 #include <QTest>
 
 #include "support/test_home.h"
+#include "support/window_fixture.h"
 
 namespace vellumix {
-namespace {
-
-std::string Encoded(const QSize& size, const char* format) {
-  QImage image(size, QImage::Format_RGB32);
-  image.fill(Qt::red);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, format);
-  return bytes.toStdString();
-}
-
-}  // namespace
-
 class PictureTest : public QObject {
   Q_OBJECT
 
@@ -28,8 +15,9 @@ class PictureTest : public QObject {
   void cleanup() { home_.reset(); }
 
   void NaturalSizeIsThePicturesSize() {
-    const std::string path =
-        home_->MakeFile("a/folder.jpg", Encoded(QSize(400, 300), "JPG"));
+    const std::string path = home_->MakeFile(
+        "a/folder.jpg",
+        testing::EncodedPicture(QSize(400, 300), Qt::red, "JPG"));
     PictureSize size;
     const QImage image =
         LoadPictureBitmap(path, PictureMode::kNatural, 120, &size);
@@ -39,8 +27,9 @@ class PictureTest : public QObject {
   }
 
   void ThumbnailIsSqueezedIntoTheSquare() {
-    const std::string path =
-        home_->MakeFile("a/cover.png", Encoded(QSize(400, 300), "PNG"));
+    const std::string path = home_->MakeFile(
+        "a/cover.png",
+        testing::EncodedPicture(QSize(400, 300), Qt::red, "PNG"));
     PictureSize size{7, 8};
     const QImage image =
         LoadPictureBitmap(path, PictureMode::kThumbnail, 120, &size);
@@ -55,7 +44,9 @@ class PictureTest : public QObject {
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("text") << QByteArray("not a picture at all");
     QTest::newRow("cut jpeg")
-        << QByteArray::fromStdString(Encoded(QSize(50, 50), "JPG")).left(30);
+        << QByteArray::fromStdString(
+               testing::EncodedPicture(QSize(50, 50), Qt::red, "JPG"))
+               .left(30);
   }
   void BrokenPicturesGiveNothing() {
     QFETCH(QByteArray, contents);
@@ -78,7 +69,8 @@ class PictureTest : public QObject {
 
   void AnyFileNameWorks() {
     const std::string path =
-        home_->MakeFile("a/\xff\xfe cover.jpg", Encoded(QSize(20, 10), "JPG"));
+        home_->MakeFile("a/\xff\xfe cover.jpg",
+                        testing::EncodedPicture(QSize(20, 10), Qt::red, "JPG"));
     PictureSize size;
     QCOMPARE(LoadPictureBitmap(path, PictureMode::kNatural, 120, &size).size(),
              QSize(20, 10));

@@ -1,0 +1,33 @@
+// Starting the real program in tests, with the fake seams.
+#ifndef VELLUMIX_TESTS_SUPPORT_WINDOW_FIXTURE_H_
+#define VELLUMIX_TESTS_SUPPORT_WINDOW_FIXTURE_H_
+
+#include <QColor>
+#include <QSize>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "support/fake_prompter.h"
+#include "support/fake_shell.h"
+
+namespace vellumix::testing {
+
+// The start-up of program "vellumix" on a 1000 x 800 screen; null when the
+// first run was cancelled.
+std::unique_ptr<MainWindow> StartProgram(FakeShell* shell,
+                                         FakePrompter* prompter,
+                                         std::vector<std::string> arguments = {
+                                             "vellumix"});
+
+// Waits until the window's library is ready; false after five seconds.
+bool WaitForLibrary(MainWindow* window);
+
+// A picture file's bytes: `size`, filled with `color`.
+std::string EncodedPicture(QSize size, QColor color,
+                           const char* format = "PNG");
+
+}  // namespace vellumix::testing
+
+#endif  // VELLUMIX_TESTS_SUPPORT_WINDOW_FIXTURE_H_
