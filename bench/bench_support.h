@@ -2,6 +2,9 @@
 #ifndef VELLUMIX_BENCH_BENCH_SUPPORT_H_
 #define VELLUMIX_BENCH_BENCH_SUPPORT_H_
 
+#include <QDir>
+#include <QFile>
+#include <cstdlib>
 #include <string>
 
 #include "common/shell.h"
@@ -27,6 +30,20 @@ class NoShell : public Shell {
   bool Enqueue(const std::string&) override { return false; }
   PlayerInfo DefaultPlayer() override { return {}; }
 };
+
+// Points HOME and the XDG folders into `base`, each made private, so that a
+// benchmark never touches the user's own settings or cache.
+inline void UsePrivateHome(const std::string& base) {
+  for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
+                               "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
+    const std::string folder = base + "/" + variable;
+    QDir().mkpath(QString::fromStdString(folder));
+    QFile::setPermissions(QString::fromStdString(folder),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                              QFileDevice::ExeOwner);
+    setenv(variable, folder.c_str(), 1);
+  }
+}
 
 }  // namespace vellumix::bench
 

@@ -174,15 +174,7 @@ int main(int argc, char** argv) {
   QTemporaryDir home(QDir::tempPath() +
                      QStringLiteral("/vellumix-bench-XXXXXX"));
   const std::string base = home.path().toStdString();
-  for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
-                               "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
-    const std::string folder = base + "/" + variable;
-    QDir().mkpath(QString::fromStdString(folder));
-    QFile::setPermissions(QString::fromStdString(folder),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                              QFileDevice::ExeOwner);
-    setenv(variable, folder.c_str(), 1);
-  }
+  UsePrivateHome(base);
   QApplication app(argc, argv);
   QTimer closer;
   CloseDialogsWith(&closer);
