@@ -21,16 +21,16 @@ album() {  # folder, track names...
   done
 }
 
-album "Nirvana/1991 - Nevermind" "01 - Smells Like Teen Spirit.mp3" \
+# Album folders that carry the artist, as the default naming scheme expects.
+album "Nirvana - 1991 - Nevermind" "01 - Smells Like Teen Spirit.mp3" \
   "02 - In Bloom.mp3" "03 - Come as You Are.mp3"
-album "Nirvana/1993 - In Utero" "01 - Serve the Servants.mp3" \
+album "Nirvana - 1993 - In Utero" "01 - Serve the Servants.mp3" \
   "02 - Scentless Apprentice.mp3"
-album "The Beatles/1969 - Abbey Road" "01 - Come Together.flac" \
+album "The Beatles - 1969 - Abbey Road" "01 - Come Together.flac" \
   "02 - Something.flac"
 album "Miles Davis - 1959 - Kind of Blue" "01 - So What.mp3" \
   "02 - Freddie Freeloader.mp3"
-album "# Various/Jazz Classics/CD1" "01 - Take Five.mp3"
-album "# Various/Jazz Classics/CD2" "01 - Blue in Green.mp3"
+album "# Various/Jazz Classics" "01 - Take Five.mp3" "02 - Blue in Green.mp3"
 
 mkdir -p "$(dirname "$settings")"
 if [ -f "$settings" ]; then

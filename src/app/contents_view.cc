@@ -68,6 +68,9 @@ void ContentsView::SetThumbnailForm(int thumb_size,
                                     const std::string& pic_name) {
   thumb_size_ = thumb_size;
   pic_name_ = pic_name;
+  QImage placeholder(thumb_size, thumb_size, QImage::Format_RGB32);
+  placeholder.fill(palette().color(QPalette::Window));
+  model_->SetPlaceholder(placeholder);
   model_->Reset(ContentsForm::kThumbnails);
   *generation_ = model_->generation();
   setViewMode(QListView::IconMode);

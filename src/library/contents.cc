@@ -125,7 +125,7 @@ QVariant ContentsModel::data(const QModelIndex& index, int role) const {
         row.asked = true;  // each picture is asked for once per listing
         Q_EMIT pictureWanted(generation_, index.row());
       }
-      return row.picture;
+      return row.picture.isValid() ? row.picture : placeholder_;
     case kImageRole:
       return row.item.image;
     default:

@@ -76,6 +76,12 @@ class ContentsModel : public QAbstractListModel {
   void SetPicture(int generation, int row, const QVariant& picture);
   bool HasPicture(int row) const { return items_[row].picture.isValid(); }
 
+  // What a thumbnail shows until its picture arrives: of the thumbnail's
+  // size, so that the grid is laid out right from the start.
+  void SetPlaceholder(const QVariant& placeholder) {
+    placeholder_ = placeholder;
+  }
+
   // The icons shown for report items, by ItemImage.
   void SetIcon(int image, const QVariant& icon);
 
@@ -103,6 +109,7 @@ class ContentsModel : public QAbstractListModel {
   int generation_ = 0;
   std::vector<Row> items_;
   QVariant icons_[6];
+  QVariant placeholder_;
 };
 
 }  // namespace vellumix

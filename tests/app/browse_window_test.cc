@@ -87,6 +87,7 @@ class BrowseWindowTest : public QObject {
     QCOMPARE(contents->Item(0).record, window_->album_store()->Record(row));
     QCOMPARE(window_->status_panes()->Text(kListCountPart),
              QStringLiteral("Files : 2"));
+    QVERIFY(window_->contents_view()->SelectedRows().empty());
     QCOMPARE(window_->current_album_folder(),
              home_->Path("music/Nirvana/Nevermind"));
     QCOMPARE(window_->windowTitle(),
