@@ -1,6 +1,8 @@
 #include "app/album_tree_view.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace vellumix {
 
@@ -27,7 +29,18 @@ void AlbumTreeView::BuildAlbumTree(std::vector<TreeArtistNode> plan,
   scrollTo(model_->FavoritesRoot());
 }
 
+void AlbumTreeView::mousePressEvent(QMouseEvent* event) {
+  input_modifiers_ = event->modifiers();
+  QTreeView::mousePressEvent(event);
+}
+
+void AlbumTreeView::keyPressEvent(QKeyEvent* event) {
+  input_modifiers_ = event->modifiers();
+  QTreeView::keyPressEvent(event);
+}
+
 void AlbumTreeView::SelectItem(const QModelIndex& index) {
+  input_modifiers_ = Qt::NoModifier;
   if (!index.isValid()) {
     selectionModel()->clear();  // the current item goes too
     return;

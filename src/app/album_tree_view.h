@@ -30,7 +30,15 @@ class AlbumTreeView : public QTreeView {
   // Makes `index` the current item, selected; invalid removes the selection.
   void SelectItem(const QModelIndex& index);
 
+  // The modifier keys of the click or key that moved the selection last.
+  Qt::KeyboardModifiers input_modifiers() const { return input_modifiers_; }
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
+  Qt::KeyboardModifiers input_modifiers_;
   AlbumTreeModel* model_;
 };
 

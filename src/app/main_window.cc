@@ -486,7 +486,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 bool MainWindow::HandleAccelerator(QObject* watched, QEvent* event) {
   auto* widget = qobject_cast<QWidget*>(watched);
-  if (widget == nullptr || widget->window() != this ||
+  // The cover windows are the window's own too.
+  const QWidget* window = widget ? widget->window() : nullptr;
+  if (window != nullptr && window != this && window->parentWidget() == this &&
+      qobject_cast<const CoverWidget*>(window) != nullptr) {
+    window = this;
+  }
+  if (widget == nullptr || window != this ||
       QApplication::activeModalWidget() != nullptr ||
       QApplication::activePopupWidget() != nullptr) {
     return false;
@@ -664,8 +670,10 @@ void MainWindow::OnTreeSelection(const QModelIndex& item) {
     back_item_ = item;
     return;
   }
-  ListAlbumTracks(row,
-                  !(QApplication::keyboardModifiers() & Qt::ControlModifier));
+  // Ctrl adds the album's tracks to what the list shows.
+  const Qt::KeyboardModifiers modifiers =
+      album_tree_->input_modifiers() | QApplication::keyboardModifiers();
+  ListAlbumTracks(row, !(modifiers & Qt::ControlModifier));
 }
 
 void MainWindow::ListAlbumTracks(int row, bool clear) {

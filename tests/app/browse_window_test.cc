@@ -99,6 +99,25 @@ class BrowseWindowTest : public QObject {
     QCOMPARE(contents->size(), 1);
   }
 
+  void CtrlAddsTheTracksOfAnotherAlbum() {
+    Start();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    SelectAlbum("Cream - Wheels");
+    AlbumTreeView* tree = window_->album_tree();
+    const QModelIndex nevermind = tree->tree_model()->AlbumIndex(
+        window_->album_store()->FindAlbum("Nirvana - Nevermind"));
+    tree->expand(nevermind.parent());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      tree->visualRect(nevermind).center());
+    const ContentsModel* contents = window_->contents_view()->contents();
+    QCOMPARE(contents->size(), 3);  // both albums, in one sorted list
+    QCOMPARE(window_->status_panes()->Text(kListCountPart),
+             QStringLiteral("Files : 3"));
+    QCOMPARE(contents->Item(0).record->folder_path,
+             home_->Path("music/Cream/Wheels"));
+  }
+
   void ArtistsShowThumbnails() {
     const std::string here = home_->MakeFolder("cwd");
     home_->MakeFile("cwd/default.jpg",
