@@ -114,11 +114,17 @@ SettingsStore::SettingsStore(std::string program_name)
 bool SettingsStore::SettingAccess(Access access, std::string_view name,
                                   int32_t* number) const {
   OpenSettings settings(program_name_);
+  const QString key = ToQString(name);
   if (access == Access::kWrite) {
-    settings->setValue(ToQString(name), *number);
+    // The same value again would rewrite the file for nothing.
+    int32_t stored = 0;
+    if (VariantNumber(settings->value(key), &stored) && stored == *number) {
+      return true;
+    }
+    settings->setValue(key, *number);
     return settings.Sync();
   }
-  return VariantNumber(settings->value(ToQString(name)), number);
+  return VariantNumber(settings->value(key), number);
 }
 
 bool SettingsStore::SettingAccess(Access access, std::string_view name,

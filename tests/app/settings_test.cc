@@ -1,6 +1,8 @@
 #include "app/settings.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTest>
 #include <algorithm>
@@ -73,6 +75,14 @@ class SettingsTest : public QObject {
     QVERIFY(store.SettingAccess(Access::kWrite, "WWWServer", &text));
     QVERIFY(store.SettingAccess(Access::kRead, "WWWServer", &read));
     QCOMPARE(QByteArray::fromStdString(read), QByteArray("caf\xc3\xa9, bar"));
+    // The same number again leaves the file as it is.
+    const QString file = QString::fromStdString(store.FilePath());
+    const QDateTime written = QFileInfo(file).lastModified();
+    QTest::qWait(20);
+    QVERIFY(Write(store, "Xpos", -40));
+    QCOMPARE(QFileInfo(file).lastModified(), written);
+    QVERIFY(Write(store, "Xpos", -41));
+    QCOMPARE(Number(store, "Xpos"), -41);
     // A failed read leaves the data untouched.
     int32_t untouched = 7;
     QVERIFY(!store.SettingAccess(Access::kRead, "Nothing", &untouched));
