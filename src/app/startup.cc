@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include <malloc.h>
+
 #include <future>
 
 #include "app/settings_load.h"
@@ -49,6 +51,8 @@ std::unique_ptr<MainWindow> StartUp(const StartupOptions& options) {
   } else {
     window->show();
   }
+  // What the load and the set-up freed goes back to the system.
+  malloc_trim(0);
   return window;
 }
 

@@ -1,14 +1,17 @@
 #include <QBuffer>
+#include <QCheckBox>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "app/album_tree_view.h"
+#include "app/commands.h"
 #include "app/contents_view.h"
 #include "app/cover_display.h"
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "app/status_panes.h"
+#include "dialogs/configuration_dialog.h"
 #include "library/album_store.h"
 #include "support/fake_prompter.h"
 #include "support/fake_shell.h"
@@ -136,6 +139,26 @@ class CoverTest : public QObject {
     Start();
     Select("A - Covered");
     QVERIFY(window_->cover()->cover_window() == nullptr);
+  }
+
+  void ShowAlbumCoversActsAtOnce() {
+    Start();
+    Select("A - Covered");
+    QVERIFY(window_->cover()->cover_window() != nullptr);
+    bool closed_at_click = false;
+    testing::WhenModal([&](QWidget* modal) {
+      auto* dialog = qobject_cast<ConfigurationDialog*>(modal);
+      QCoreApplication::processEvents();
+      dialog->current_page()
+          ->findChild<QCheckBox*>(QStringLiteral("501"))
+          ->click();
+      closed_at_click = window_->cover()->cover_window() == nullptr;
+      dialog->reject();
+    });
+    window_->RunCommand(kOptions,
+                        static_cast<int>(ConfigurationPageId::kCovers));
+    QVERIFY(closed_at_click);  // PicShow went off with the click
+    QCOMPARE(window_->settings().pic_show, 0);
   }
 
   void PopupFadesInHoldsAndGoes() {
