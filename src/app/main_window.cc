@@ -608,34 +608,18 @@ void MainWindow::PlaySelection(int action, const std::string& target) {
   const ContentsModel* contents = contents_view_->contents();
   const std::string output =
       target.empty() ? TempFolder(store_.program_name()) + "/temp.m3u" : target;
-  std::string playlist;
-  std::string last_entry;
-  const AlbumRecord* last_album = nullptr;
-  for (int row : rows) {
-    const ContentsItem& item = contents->Item(row);
-    last_entry = PlaylistEntry(item, contents->form(), album_list_flag_,
-                               settings_.scheme_track);
-    if (last_entry.find_first_of("\r\n") != std::string::npos) continue;
-    playlist += last_entry + "\r\n";
-    last_album = item.record.get();
-  }
-  WriteFileAtomically(output, playlist);
-  if (last_album != nullptr && !CheckAlbumFolder(last_album->folder_path)) {
+  const PlayQueue queue =
+      BuildPlayQueue(*contents, rows, album_list_flag_, settings_.scheme_track);
+  WriteFileAtomically(output, queue.text);
+  if (queue.last_album && !CheckAlbumFolder(queue.last_album->folder_path)) {
     return;
   }
+  // One track of one album's own list is opened itself.
   const bool one_track =
       rows.size() == 1 && contents->form() == ContentsForm::kTracks &&
       !album_list_flag_ && list_source_ == ListSource::kOther;
-  bool handed_over;
-  if (action == 1) {
-    handed_over = services_.shell->Enqueue(output);
-  } else if (one_track) {
-    handed_over = services_.shell->OpenFile(last_entry, "");
-  } else {
-    handed_over = services_.shell->OpenFile(output, "audio/x-mpegurl");
-  }
-  // No enqueue option, or a track that would not open: play the list.
-  if (!handed_over) services_.shell->OpenFile(output, "audio/x-mpegurl");
+  HandOver(services_.shell, static_cast<PlayAction>(action), output,
+           one_track ? queue.last_entry : std::string());
 }
 
 void MainWindow::OpenAlbumFolder() {

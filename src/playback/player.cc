@@ -44,6 +44,37 @@ std::string PlaylistEntry(const ContentsItem& item, ContentsForm form,
   return folder + "/" + item.text;
 }
 
+PlayQueue BuildPlayQueue(const ContentsModel& contents,
+                         const std::vector<int>& rows, bool album_list,
+                         int32_t scheme_track) {
+  PlayQueue queue;
+  for (int row : rows) {
+    const ContentsItem& item = contents.Item(row);
+    std::string entry =
+        PlaylistEntry(item, contents.form(), album_list, scheme_track);
+    if (entry.find_first_of("\r\n") != std::string::npos) continue;
+    queue.text += entry + "\r\n";
+    queue.last_entry = std::move(entry);
+    queue.last_album = item.record;
+  }
+  return queue;
+}
+
+void HandOver(Shell* shell, PlayAction action, const std::string& queue_path,
+              const std::string& single_track) {
+  constexpr char kPlaylistType[] = "audio/x-mpegurl";
+  bool handed_over;
+  if (action == PlayAction::kEnqueue) {
+    handed_over = shell->Enqueue(queue_path);
+  } else if (!single_track.empty()) {
+    handed_over = shell->OpenFile(single_track, "");
+  } else {
+    handed_over = shell->OpenFile(queue_path, kPlaylistType);
+  }
+  // No enqueue option, or a track that would not open: play the list.
+  if (!handed_over) shell->OpenFile(queue_path, kPlaylistType);
+}
+
 std::optional<std::vector<std::string>> EnqueueCommand(
     const std::string& executable, const std::string& playlist) {
   struct Option {

@@ -21,6 +21,24 @@ std::string PlayMenuCaption(const PlayerInfo& player);
 std::string PlaylistEntry(const ContentsItem& item, ContentsForm form,
                           bool album_list, int32_t scheme_track);
 
+// The play queue of the given ContentsList rows, in list order.
+struct PlayQueue {
+  std::string text;        // every entry with its CR LF
+  std::string last_entry;  // the last entry written, without CR LF
+  AlbumRef last_album;     // its album, for the staleness check
+};
+PlayQueue BuildPlayQueue(const ContentsModel& contents,
+                         const std::vector<int>& rows, bool album_list,
+                         int32_t scheme_track);
+
+enum class PlayAction { kPlay = 0, kEnqueue = 1 };
+
+// Hands the written queue at `queue_path` to the player: enqueued by the
+// player's own option, or played; `single_track`, when not empty, is
+// opened itself instead of the queue. A failed hand-over plays the queue.
+void HandOver(Shell* shell, PlayAction action, const std::string& queue_path,
+              const std::string& single_track);
+
 // The player's own command-line option for appending to its playlist, by
 // its executable; empty when it is not known to have one.
 std::optional<std::vector<std::string>> EnqueueCommand(

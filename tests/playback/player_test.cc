@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+#include "support/fake_shell.h"
 #include "support/test_home.h"
 
 namespace vellumix {
@@ -84,6 +85,59 @@ class PlayerTest : public QObject {
     QCOMPARE(QString::fromStdString(PlaylistEntry(
                  item, static_cast<ContentsForm>(form), album_list, scheme)),
              entry);
+  }
+
+  void HandingOver_data() {
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QString>("track");
+    QTest::addColumn<bool>("succeeds");
+    QTest::addColumn<QStringList>("opened");
+    QTest::addColumn<int>("enqueued");
+    const QString queue = QStringLiteral("/t/temp.m3u");
+    QTest::newRow("play the queue")
+        << 0 << QString() << true << QStringList{queue} << 0;
+    QTest::newRow("play one track")
+        << 0 << QStringLiteral("/m/a.mp3") << true
+        << QStringList{QStringLiteral("/m/a.mp3")} << 0;
+    QTest::newRow("track fails")
+        << 0 << QStringLiteral("/m/a.mp3") << false
+        << QStringList{QStringLiteral("/m/a.mp3"), queue} << 0;
+    QTest::newRow("enqueue") << 1 << QString() << true << QStringList{} << 1;
+    QTest::newRow("no enqueue option")
+        << 1 << QString() << false << QStringList{queue} << 1;
+  }
+  void HandingOver() {
+    QFETCH(int, action);
+    QFETCH(QString, track);
+    QFETCH(bool, succeeds);
+    QFETCH(QStringList, opened);
+    QFETCH(int, enqueued);
+    testing::FakeShell shell;
+    shell.open_succeeds = succeeds;
+    shell.enqueue_succeeds = succeeds;
+    HandOver(&shell, static_cast<PlayAction>(action), "/t/temp.m3u",
+             track.toStdString());
+    QStringList paths;
+    for (const auto& file : shell.files)
+      paths << QString::fromStdString(file.path);
+    QCOMPARE(paths, opened);
+    QCOMPARE(static_cast<int>(shell.enqueued.size()), enqueued);
+  }
+
+  void QueueOfTheSelectedRows() {
+    ContentsModel contents;
+    auto a = std::make_shared<AlbumRecord>();
+    a->folder_path = "/m/A";
+    auto b = std::make_shared<AlbumRecord>();
+    b->folder_path = "/m/B";
+    contents.Reset(ContentsForm::kTracks);
+    contents.AddItems({{"01.mp3", a, kTrackImage},
+                       {"02\nbad.mp3", b, kTrackImage},
+                       {"03.mp3", b, kTrackImage}});
+    const PlayQueue queue = BuildPlayQueue(contents, {0, 1, 2}, false, 1);
+    QCOMPARE(queue.text, std::string("/m/A/01.mp3\r\n/m/B/03.mp3\r\n"));
+    QCOMPARE(queue.last_entry, std::string("/m/B/03.mp3"));
+    QCOMPARE(queue.last_album, b);
   }
 
   void EnqueueOptions() {
