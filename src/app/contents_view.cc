@@ -97,8 +97,6 @@ void ContentsView::LoadPicture(int generation, int row) {
   });
 }
 
-void ContentsView::WaitForPictures() { pictures_.waitForDone(); }
-
 void ContentsView::SelectAll() { selectAll(); }
 
 std::vector<int> ContentsView::SelectedRows() const {

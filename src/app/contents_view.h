@@ -36,9 +36,6 @@ class ContentsView : public QListView {
   // The selected rows in list order.
   std::vector<int> SelectedRows() const;
 
-  // Waits for the pictures being decoded; for tests and shut-down.
-  void WaitForPictures();
-
  private:
   void LoadPicture(int generation, int row);
 

@@ -88,16 +88,6 @@ int AlbumTreeModel::StoreRowOf(const QModelIndex& index) {
   return index.isValid() ? index.data(kStoreRowRole).toInt() : 0;
 }
 
-AlbumTreeModel::Kind AlbumTreeModel::KindOf(const QModelIndex& index) const {
-  const Node* node = NodeOf(index);
-  return node ? node->kind : Kind::kFavorites;
-}
-
-std::string AlbumTreeModel::TextOf(const QModelIndex& index) const {
-  const Node* node = NodeOf(index);
-  return node ? node->text : std::string();
-}
-
 QModelIndex AlbumTreeModel::index(int row, int column,
                                   const QModelIndex& parent) const {
   if (column != 0 || row < 0) return {};

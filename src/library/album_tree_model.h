@@ -42,8 +42,6 @@ class AlbumTreeModel : public QAbstractItemModel {
 
   // The store row a node carries: 0 for the roots, an artist's first album.
   static int StoreRowOf(const QModelIndex& index);
-  Kind KindOf(const QModelIndex& index) const;
-  std::string TextOf(const QModelIndex& index) const;
 
   QModelIndex index(int row, int column,
                     const QModelIndex& parent = QModelIndex()) const override;
