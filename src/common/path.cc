@@ -56,6 +56,16 @@ bool MatchesFindMask(std::string_view name, std::string_view mask) {
   return m == mask.size();
 }
 
+bool MakeFolders(const std::string& path) {
+  for (size_t slash = path.find('/', 1); slash != std::string::npos;
+       slash = path.find('/', slash + 1)) {
+    mkdir(path.substr(0, slash).c_str(), 0755);
+  }
+  mkdir(path.c_str(), 0755);
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 uint32_t FileSizeOf(const std::string& path) {
   const std::string name = NameOfPath(path);
   if (name.find_first_of("*?") == std::string::npos) {

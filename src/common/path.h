@@ -21,6 +21,10 @@ std::string NameOfPath(std::string_view path);
 // searches did on the platform the masks come from.
 bool MatchesFindMask(std::string_view name, std::string_view mask);
 
+// Creates the folder at `path` and every missing folder above it, by the
+// path's exact bytes. True when the folder exists afterwards.
+bool MakeFolders(const std::string& path);
+
 // Low 32 bits of the size of the first file found for `path`, whose name part
 // may hold a find mask; a folder counts as size 0. 0xFFFFFFFF when nothing
 // matches.

@@ -17,20 +17,11 @@ std::u16string Folded(const std::string& name) {
 
 }  // namespace
 
-AlbumStore::AlbumStore(QObject* parent)
-    : QAbstractListModel(parent),
-      fold_case_(collator_.locale().language() == QLocale::C) {
-  collator_.setCaseSensitivity(Qt::CaseInsensitive);
-}
-
-QCollatorSortKey AlbumStore::KeyOf(const std::string& name) const {
-  const QString shown = Shown(name);
-  return collator_.sortKey(fold_case_ ? shown.toCaseFolded() : shown);
-}
+AlbumStore::AlbumStore(QObject* parent) : QAbstractListModel(parent) {}
 
 void AlbumStore::EnsureKeys(std::vector<Row>* rows) const {
   for (Row& row : *rows) {
-    if (!row.key) row.key = KeyOf(row.name);
+    if (!row.key) row.key = order_.Key(row.name);
   }
 }
 

@@ -4,7 +4,6 @@
 #define VELLUMIX_LIBRARY_ALBUM_STORE_H_
 
 #include <QAbstractListModel>
-#include <QCollator>
 #include <QCollatorSortKey>
 #include <cstdint>
 #include <memory>
@@ -12,6 +11,8 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "library/text_order.h"
 
 namespace vellumix {
 
@@ -71,11 +72,9 @@ class AlbumStore : public QAbstractListModel {
     std::optional<QCollatorSortKey> key;
   };
 
-  QCollatorSortKey KeyOf(const std::string& name) const;
   void EnsureKeys(std::vector<Row>* rows) const;
 
-  QCollator collator_;
-  bool fold_case_;  // the C locale's collator ignores the case setting
+  TextOrder order_;
   std::vector<Row> rows_;
   QVariant row_icon_;
   // Folded name -> first row; rebuilt on the first look-up after a change.

@@ -1,69 +1,27 @@
 #include "library/album_tree.h"
 
-#include <QCollator>
 #include <QString>
 #include <algorithm>
 
+#include "library/text_order.h"
+
 namespace vellumix {
 namespace {
-
-QString Shown(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-bool IsAscii(std::string_view text) {
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
-
-char FoldAscii(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-}
-
-// Compares without regard to case; ASCII texts, the common case, without
-// converting them.
-int CompareWithoutCase(std::string_view a, std::string_view b) {
-  if (!IsAscii(a) || !IsAscii(b)) {
-    return QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()))
-        .compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())),
-                 Qt::CaseInsensitive);
-  }
-  const size_t common = std::min(a.size(), b.size());
-  for (size_t i = 0; i < common; ++i) {
-    const char x = FoldAscii(a[i]), y = FoldAscii(b[i]);
-    if (x != y)
-      return static_cast<unsigned char>(x) < static_cast<unsigned char>(y) ? -1
-                                                                           : 1;
-  }
-  return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
-}
 
 // Sorts `nodes` by their text as the tree orders siblings; equal texts keep
 // the order in which they were inserted. Nodes taken from the sorted store
 // are mostly in order already, which one pass of comparisons confirms.
 template <typename Node>
-void SortSiblings(std::vector<Node>* nodes, const QCollator& collator,
-                  bool fold_case) {
-  // The C locale's collator compares case; its order without case is the
-  // folded code point order that QString compares in.
+void SortSiblings(std::vector<Node>* nodes, const TextOrder& order) {
   bool sorted = true;
   for (size_t i = 1; i < nodes->size() && sorted; ++i) {
-    const std::string& a = (*nodes)[i - 1].text;
-    const std::string& b = (*nodes)[i].text;
-    sorted = fold_case ? CompareWithoutCase(a, b) <= 0
-                       : collator.compare(Shown(a), Shown(b)) <= 0;
+    sorted = order.Compare((*nodes)[i - 1].text, (*nodes)[i].text) <= 0;
   }
   if (sorted) return;
-  const auto text = [fold_case](const Node& node) {
-    const QString shown = Shown(node.text);
-    return fold_case ? shown.toCaseFolded() : shown;
-  };
   std::vector<std::pair<QCollatorSortKey, size_t>> keys;
   keys.reserve(nodes->size());
   for (size_t i = 0; i < nodes->size(); ++i) {
-    keys.emplace_back(collator.sortKey(text((*nodes)[i])), i);
+    keys.emplace_back(order.Key((*nodes)[i].text), i);
   }
   std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
     return a.first.compare(b.first) < 0;
@@ -132,13 +90,11 @@ std::vector<TreeArtistNode> Plan(int rows, const NameOf& name_of,
     previous = std::move(parts.artist);
     previous_separator = separator;
   }
-  QCollator collator;
-  collator.setCaseSensitivity(Qt::CaseInsensitive);
-  const bool fold_case = collator.locale().language() == QLocale::C;
+  const TextOrder order;
   for (size_t i = 0; i < artists.size(); ++i) {
-    if (needs_sort[i]) SortSiblings(&artists[i].albums, collator, fold_case);
+    if (needs_sort[i]) SortSiblings(&artists[i].albums, order);
   }
-  SortSiblings(&artists, collator, fold_case);
+  SortSiblings(&artists, order);
   return artists;
 }
 

@@ -49,11 +49,7 @@ AlbumTracks ListTrackItems(const AlbumRef& record,
   return tracks;
 }
 
-ContentsModel::ContentsModel(QObject* parent)
-    : QAbstractListModel(parent),
-      fold_case_(collator_.locale().language() == QLocale::C) {
-  collator_.setCaseSensitivity(Qt::CaseInsensitive);
-}
+ContentsModel::ContentsModel(QObject* parent) : QAbstractListModel(parent) {}
 
 void ContentsModel::Reset(ContentsForm form) {
   beginResetModel();
@@ -70,9 +66,7 @@ void ContentsModel::AddItems(std::vector<ContentsItem> items) {
   std::vector<Row> added;
   added.reserve(items.size());
   for (ContentsItem& item : items) {
-    const QString shown = Shown(item.text);
-    QCollatorSortKey key =
-        collator_.sortKey(fold_case_ ? shown.toCaseFolded() : shown);
+    QCollatorSortKey key = order_.Key(item.text);
     added.push_back({std::move(item), std::move(key), {}, false});
   }
   const auto less = [](const Row& a, const Row& b) {

@@ -4,12 +4,12 @@
 #define VELLUMIX_LIBRARY_CONTENTS_H_
 
 #include <QAbstractListModel>
-#include <QCollator>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "library/album_store.h"
+#include "library/text_order.h"
 
 namespace vellumix {
 
@@ -103,8 +103,7 @@ class ContentsModel : public QAbstractListModel {
 
   bool Sorted() const { return form_ != ContentsForm::kUnsortedAlbums; }
 
-  QCollator collator_;
-  bool fold_case_;
+  TextOrder order_;
   ContentsForm form_ = ContentsForm::kTracks;
   int generation_ = 0;
   std::vector<Row> items_;

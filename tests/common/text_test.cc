@@ -171,6 +171,16 @@ class CommonTest : public QObject {
     QCOMPARE(MatchesFindMask(name.toStdString(), mask.toStdString()), matches);
   }
 
+  void MakingFolders() {
+    testing::TestHome home;
+    const std::string deep = home.Path("a/b\xff/c");
+    QVERIFY(MakeFolders(deep));
+    QCOMPARE(FileSizeOf(deep), 0u);  // a folder
+    QVERIFY(MakeFolders(deep));      // already there
+    const std::string file = home.MakeFile("f/file", "x");
+    QVERIFY(!MakeFolders(file + "/below"));
+  }
+
   void FileSizes() {
     testing::TestHome home;
     const std::string file = home.MakeFile("m/a.MP3", "12345");

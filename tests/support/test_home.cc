@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <deque>
 
+#include "common/path.h"
+
 namespace vellumix::testing {
 namespace {
 
@@ -44,19 +46,6 @@ TestHome::~TestHome() = default;
 std::string TestHome::Path(std::string_view relative) const {
   return dir_.path().toStdString() + "/" + std::string(relative);
 }
-
-namespace {
-
-// Byte paths: names with any bytes are made exactly as given.
-void MakeFolders(const std::string& path) {
-  for (size_t slash = path.find('/', 1); slash != std::string::npos;
-       slash = path.find('/', slash + 1)) {
-    mkdir(path.substr(0, slash).c_str(), 0755);
-  }
-  mkdir(path.c_str(), 0755);
-}
-
-}  // namespace
 
 std::string TestHome::MakeFile(std::string_view relative,
                                std::string_view contents) const {

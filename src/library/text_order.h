@@ -1,0 +1,35 @@
+// The order of names in every list of the program: the user's locale,
+// without regard to case.
+#ifndef VELLUMIX_LIBRARY_TEXT_ORDER_H_
+#define VELLUMIX_LIBRARY_TEXT_ORDER_H_
+
+#include <QCollator>
+#include <QCollatorSortKey>
+#include <string>
+#include <string_view>
+
+namespace vellumix {
+
+class TextOrder {
+ public:
+  TextOrder();
+
+  // A key whose comparison orders texts as Compare does.
+  QCollatorSortKey Key(std::string_view text) const;
+  // Negative, zero or positive as `a` sorts before, with or after `b`.
+  int Compare(std::string_view a, std::string_view b) const;
+
+ private:
+  QCollator collator_;
+  // The C locale's collator ignores the case setting; there the order is
+  // that of folded code points.
+  bool fold_case_;
+};
+
+// Compares without regard to case, in folded code point order; ASCII texts,
+// the common case, without converting them.
+int CompareWithoutCase(std::string_view a, std::string_view b);
+
+}  // namespace vellumix
+
+#endif  // VELLUMIX_LIBRARY_TEXT_ORDER_H_
