@@ -17,7 +17,7 @@ std::u16string Folded(const std::string& name) {
 
 }  // namespace
 
-AlbumStore::AlbumStore(QObject* parent) : QAbstractListModel(parent) {}
+AlbumStore::AlbumStore(QObject* parent) : SortedListModel(parent) {}
 
 void AlbumStore::EnsureKeys(std::vector<Row>* rows) const {
   for (Row& row : *rows) {
@@ -45,22 +45,8 @@ void AlbumStore::AddAlbums(std::vector<AlbumEntry> entries) {
         {std::move(entry.display_name), std::move(entry.record), std::nullopt});
   }
   EnsureKeys(&added);
-  std::stable_sort(added.begin(), added.end(), less);
   EnsureKeys(&rows_);
-
-  // Append, then merge into place: one pass over the rows per batch instead
-  // of one shift of the rows per album.
-  const int first = size();
-  beginInsertRows(QModelIndex(), first,
-                  first + static_cast<int>(added.size()) - 1);
-  rows_.insert(rows_.end(), std::make_move_iterator(added.begin()),
-               std::make_move_iterator(added.end()));
-  endInsertRows();
-  if (first > 0 && less(rows_[first], rows_[first - 1])) {
-    Q_EMIT layoutAboutToBeChanged();
-    std::inplace_merge(rows_.begin(), rows_.begin() + first, rows_.end(), less);
-    Q_EMIT layoutChanged();
-  }
+  AddRows(&rows_, std::move(added), /*sorted=*/true, less);
   index_valid_ = false;
 }
 

@@ -3,7 +3,6 @@
 #ifndef VELLUMIX_LIBRARY_ALBUM_STORE_H_
 #define VELLUMIX_LIBRARY_ALBUM_STORE_H_
 
-#include <QAbstractListModel>
 #include <QCollatorSortKey>
 #include <cstdint>
 #include <memory>
@@ -12,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "library/sorted_list_model.h"
 #include "library/text_order.h"
 
 namespace vellumix {
@@ -31,7 +31,7 @@ struct AlbumEntry {
   AlbumRef record;
 };
 
-class AlbumStore : public QAbstractListModel {
+class AlbumStore : public SortedListModel {
   Q_OBJECT
 
  public:

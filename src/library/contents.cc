@@ -49,7 +49,7 @@ AlbumTracks ListTrackItems(const AlbumRef& record,
   return tracks;
 }
 
-ContentsModel::ContentsModel(QObject* parent) : QAbstractListModel(parent) {}
+ContentsModel::ContentsModel(QObject* parent) : SortedListModel(parent) {}
 
 void ContentsModel::Reset(ContentsForm form) {
   beginResetModel();
@@ -62,7 +62,6 @@ void ContentsModel::Reset(ContentsForm form) {
 void ContentsModel::SetForm(ContentsForm form) { form_ = form; }
 
 void ContentsModel::AddItems(std::vector<ContentsItem> items) {
-  if (items.empty()) return;
   std::vector<Row> added;
   added.reserve(items.size());
   for (ContentsItem& item : items) {
@@ -72,19 +71,7 @@ void ContentsModel::AddItems(std::vector<ContentsItem> items) {
   const auto less = [](const Row& a, const Row& b) {
     return a.key.compare(b.key) < 0;
   };
-  if (Sorted()) std::stable_sort(added.begin(), added.end(), less);
-  const int first = size();
-  beginInsertRows(QModelIndex(), first,
-                  first + static_cast<int>(added.size()) - 1);
-  items_.insert(items_.end(), std::make_move_iterator(added.begin()),
-                std::make_move_iterator(added.end()));
-  endInsertRows();
-  if (Sorted() && first > 0 && less(items_[first], items_[first - 1])) {
-    Q_EMIT layoutAboutToBeChanged();
-    std::inplace_merge(items_.begin(), items_.begin() + first, items_.end(),
-                       less);
-    Q_EMIT layoutChanged();
-  }
+  AddRows(&items_, std::move(added), Sorted(), less);
 }
 
 void ContentsModel::SetPicture(int generation, int row,

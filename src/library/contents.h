@@ -3,12 +3,12 @@
 #ifndef VELLUMIX_LIBRARY_CONTENTS_H_
 #define VELLUMIX_LIBRARY_CONTENTS_H_
 
-#include <QAbstractListModel>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "library/album_store.h"
+#include "library/sorted_list_model.h"
 #include "library/text_order.h"
 
 namespace vellumix {
@@ -52,7 +52,7 @@ AlbumTracks ListTrackItems(const AlbumRef& record,
                            const std::string& display_name,
                            const std::string& mask, int32_t scheme_track);
 
-class ContentsModel : public QAbstractListModel {
+class ContentsModel : public SortedListModel {
   Q_OBJECT
 
  public:
