@@ -24,7 +24,7 @@
 #include "app/album_tree_view.h"
 #include "app/contents_view.h"
 #include "app/main_window.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "app/startup.h"
 #include "bench_support.h"
 #include "common/shell.h"

@@ -25,7 +25,7 @@
 
 #include "app/commands.h"
 #include "app/main_window.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "app/startup.h"
 #include "bench_support.h"
 #include "common/shell.h"

@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "covers/picture.h"
 
 namespace vellumix {

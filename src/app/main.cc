@@ -3,7 +3,7 @@
 #include <QScreen>
 
 #include "app/gio_shell.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "app/startup.h"
 #include "dialogs/prompter.h"
 

@@ -20,7 +20,7 @@
 #include "app/commands.h"
 #include "app/contents_view.h"
 #include "app/cover_display.h"
-#include "app/settings_load.h"
+#include "settings/settings_load.h"
 #include "app/status_panes.h"
 #include "common/atomic_file.h"
 #include "common/program_info.h"
@@ -38,10 +38,6 @@ namespace vellumix {
 namespace {
 
 constexpr int kSplitterGap = 4;
-
-void WriteNumber(const SettingsStore& store, const char* name, int32_t value) {
-  store.SettingAccess(Access::kWrite, name, &value);
-}
 
 }  // namespace
 
@@ -351,7 +347,7 @@ void MainWindow::OnLibraryReady(bool fresh_scan) {
                            store_.ReadList(SettingsList::kFormats)),
         TrackIndexPath(store_.program_name()));
   }
-  WriteNumber(store_, "Startup", 1);
+  store_.WriteNumber("Startup", 1);
   Q_EMIT libraryReady(fresh_scan);
 }
 
@@ -437,7 +433,7 @@ void MainWindow::SwitchToTreeOrList(int view) {
   album_list_->setVisible(list);
   album_tree_->setVisible(!list);
   LayOut();
-  WriteNumber(store_, "DefaultView", view);
+  store_.WriteNumber("DefaultView", view);
   CheckView(view);
 }
 
@@ -447,7 +443,7 @@ void MainWindow::SwitchToJukebox() {
   settings_.splitter_position = 0;
   LayOut();
   CheckView(view);
-  WriteNumber(store_, "DefaultView", view);
+  store_.WriteNumber("DefaultView", view);
   album_tree_->SelectItem(album_tree_->music_root());
 }
 

@@ -15,7 +15,7 @@
 
 #include "app/icons.h"
 #include "app/menus.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "library/contents.h"
 #include "library/library_files.h"
 

@@ -4,7 +4,7 @@
 
 #include <future>
 
-#include "app/settings_load.h"
+#include "settings/settings_load.h"
 #include "common/command_line.h"
 #include "dialogs/configuration_dialog.h"
 #include "library/library_files.h"

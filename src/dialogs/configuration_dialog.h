@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "app/settings.h"
-#include "app/settings_load.h"
+#include "settings/settings.h"
+#include "settings/settings_load.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;

@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "support/fake_prompter.h"
 #include "support/settings_values.h"
 #include "support/test_home.h"

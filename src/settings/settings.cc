@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "settings/settings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -135,6 +135,10 @@ bool SettingsStore::SettingAccess(Access access, std::string_view name,
     return settings.Sync();
   }
   return VariantText(settings->value(ToQString(name)), text);
+}
+
+void SettingsStore::WriteNumber(std::string_view name, int32_t value) const {
+  SettingAccess(Access::kWrite, name, &value);
 }
 
 bool SettingsStore::ListSettingAccess(Access access, SettingsList list,

@@ -92,6 +92,9 @@ class SettingsStore {
   bool SettingAccess(Access access, std::string_view name,
                      std::string* text) const;
 
+  // Writes one number; a failure passes silently, as every settings write.
+  void WriteNumber(std::string_view name, int32_t value) const;
+
   // Reads or writes entry `index` of `list`.
   bool ListSettingAccess(Access access, SettingsList list, int index,
                          std::string* text) const;

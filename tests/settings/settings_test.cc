@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "settings/settings.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "app/settings_load.h"
+#include "settings/settings_load.h"
 #include "support/settings_values.h"
 #include "support/test_home.h"
 

@@ -1,4 +1,4 @@
-#include "app/settings_load.h"
+#include "settings/settings_load.h"
 
 #include "common/numbers.h"
 #include "common/text.h"
@@ -8,21 +8,17 @@ namespace {
 
 constexpr int32_t kFirstRunSplitter = 200;
 
-void WriteNumber(const SettingsStore& store, const char* name, int32_t value) {
-  store.SettingAccess(Access::kWrite, name, &value);
-}
-
 void RunFirstTimeSetup(const SettingsStore& store, QSize screen) {
   const QRect placement = FirstRunPlacement(screen);
-  WriteNumber(store, "Xpos", placement.x());
-  WriteNumber(store, "Ypos", placement.y());
-  WriteNumber(store, "Xsize", placement.width());
-  WriteNumber(store, "Ysize", placement.height());
-  WriteNumber(store, "xSep", kFirstRunSplitter);
-  WriteNumber(store, "SavePos", 1);
+  store.WriteNumber("Xpos", placement.x());
+  store.WriteNumber("Ypos", placement.y());
+  store.WriteNumber("Xsize", placement.width());
+  store.WriteNumber("Ysize", placement.height());
+  store.WriteNumber("xSep", kFirstRunSplitter);
+  store.WriteNumber("SavePos", 1);
   const Settings defaults;
   for (const NumberSetting& setting : kNumberSettings) {
-    WriteNumber(store, setting.name, defaults.*setting.member);
+    store.WriteNumber(setting.name, defaults.*setting.member);
   }
   std::string pic_name = defaults.pic_name;
   store.SettingAccess(Access::kWrite, "PicName", &pic_name);
@@ -59,7 +55,7 @@ LoadResult LoadSettings(const SettingsStore& store, QSize screen,
       DeleteSettingsTree(store);
       return LoadResult::kExit;
     }
-    WriteNumber(store, "Version", kSettingsVersion);
+    store.WriteNumber("Version", kSettingsVersion);
   }
   ReadAll(store, settings);
 
@@ -69,7 +65,7 @@ LoadResult LoadSettings(const SettingsStore& store, QSize screen,
   if (store.SettingAccess(Access::kRead, "Startup", &startup) && startup == 0) {
     settings->cache = 0;
   } else {
-    WriteNumber(store, "Startup", 0);
+    store.WriteNumber("Startup", 0);
   }
   return LoadResult::kContinue;
 }
@@ -97,12 +93,12 @@ void SaveWindowPlacement(const SettingsStore& store, const Settings& settings,
       save_position != 1 || minimised) {
     return;
   }
-  WriteNumber(store, "Xpos", outer.x());
-  WriteNumber(store, "Ypos", outer.y());
-  WriteNumber(store, "Xsize", outer.width());
-  WriteNumber(store, "Ysize", outer.height());
+  store.WriteNumber("Xpos", outer.x());
+  store.WriteNumber("Ypos", outer.y());
+  store.WriteNumber("Xsize", outer.width());
+  store.WriteNumber("Ysize", outer.height());
   if (settings.default_view != static_cast<int32_t>(View::kJukebox)) {
-    WriteNumber(store, "xSep", settings.splitter_position);
+    store.WriteNumber("xSep", settings.splitter_position);
   }
 }
 

@@ -7,7 +7,7 @@
 #include <QSize>
 #include <functional>
 
-#include "app/settings.h"
+#include "settings/settings.h"
 
 namespace vellumix {
 
