@@ -3,8 +3,10 @@
 # they are missing. Runs apt-get as root, or through sudo.
 set -euo pipefail
 
+# clang and its runtime libraries build the fuzz targets and the
+# ThreadSanitizer tests.
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins
-          libglib2.0-dev libgl-dev shared-mime-info)
+          libglib2.0-dev libgl-dev shared-mime-info clang libclang-rt-14-dev)
 
 missing=()
 for package in "${packages[@]}"; do
