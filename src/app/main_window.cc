@@ -17,10 +17,10 @@
 #include <QWindow>
 
 #include "app/album_tree_view.h"
+#include "app/browse_controller.h"
 #include "app/commands.h"
 #include "app/contents_view.h"
 #include "app/cover_display.h"
-#include "settings/settings_load.h"
 #include "app/status_panes.h"
 #include "common/atomic_file.h"
 #include "common/program_info.h"
@@ -33,6 +33,7 @@
 #include "library/library_files.h"
 #include "library/library_loader.h"
 #include "playback/player.h"
+#include "settings/settings_load.h"
 
 namespace vellumix {
 namespace {
@@ -91,17 +92,6 @@ void MainWindow::CreatePanes() {
   contents->SetIcon(kLatestImage, icons_.latest);
   contents->SetIcon(kFolderImage, icons_.folder);
   contents->SetIcon(kTrackImage, icons_.track);
-  connect(album_tree_->selectionModel(), &QItemSelectionModel::currentChanged,
-          this,
-          [this](const QModelIndex& current) { OnTreeSelection(current); });
-  connect(album_list_->selectionModel(), &QItemSelectionModel::currentChanged,
-          this, [this](const QModelIndex& current) {
-            album_list_flag_ = false;
-            if (current.isValid() &&
-                album_list_->selectionModel()->isSelected(current)) {
-              ListAlbumTracks(current.row(), true);
-            }
-          });
 
   splitter_ = new QSplitter(Qt::Horizontal);
   splitter_->setHandleWidth(kSplitterGap);
@@ -139,8 +129,6 @@ void MainWindow::CreatePanes() {
           [this](const QPoint& at) {
             ShowContextMenu(MenuPane::kContentsList, contents_view_, at);
           });
-  connect(contents_view_, &QListView::clicked, this,
-          &MainWindow::OnContentsClicked);
   // Every key passes the accelerators first, whichever pane has the focus.
   qApp->installEventFilter(this);
   splitter_->setCollapsible(1, false);
@@ -165,6 +153,7 @@ void MainWindow::CreatePanes() {
        [this] { return contents_view_->verticalScrollBar()->isVisible(); },
        [this] { return contents_view_->horizontalScrollBar()->isVisible(); },
        [this] { return status_->search_box()->hasFocus(); }});
+  WireBrowse();
   tray_ = new QSystemTrayIcon(this);
   tray_->setIcon(windowIcon());
   tray_->setToolTip(QString::fromUtf8(kProgramTitle));
@@ -175,6 +164,82 @@ void MainWindow::CreatePanes() {
           [this](const QPoint& at) {
             ShowContextMenu(MenuPane::kAlbumList, status_, at);
           });
+}
+
+void MainWindow::WireBrowse() {
+  browse_ = new BrowseController(
+      {album_store_, album_tree_->tree_model(), contents_view_->contents(),
+       &store_, &settings_,
+       [this](const std::string& folder) { return CheckAlbumFolder(folder); }},
+      this);
+  connect(
+      album_tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+      [this](const QModelIndex& current) {
+        // Ctrl adds the album's tracks to what the list shows.
+        const Qt::KeyboardModifiers modifiers =
+            album_tree_->input_modifiers() | QApplication::keyboardModifiers();
+        browse_->TreeSelectionChanged(current, modifiers & Qt::ControlModifier);
+      });
+  connect(album_list_->selectionModel(), &QItemSelectionModel::currentChanged,
+          this, [this](const QModelIndex& current) {
+            browse_->StoreRowChanged(
+                current.row(),
+                current.isValid() &&
+                    album_list_->selectionModel()->isSelected(current));
+          });
+  connect(contents_view_, &QListView::clicked, this,
+          [this](const QModelIndex& index) {
+            if (index.isValid()) browse_->ContentsClicked(index.row());
+          });
+  connect(browse_, &BrowseController::tracksFormWanted, this, [this] {
+    cover_->CloseCover();
+    contents_view_->SetContentsForm(true);
+  });
+  connect(browse_, &BrowseController::thumbnailFormWanted, this, [this] {
+    cover_->CloseCover();
+    contents_view_->SetThumbnailForm(settings_.thumb_size, settings_.pic_name);
+  });
+  connect(browse_, &BrowseController::currentAlbumChanged, this,
+          [this](const std::string& folder) {
+            setWindowTitle(QString::fromUtf8(
+                folder.data(), static_cast<qsizetype>(folder.size())));
+          });
+  connect(browse_, &BrowseController::coverWanted, this,
+          [this] { cover_->ShowAlbumCover(browse_->current_album_folder()); });
+  connect(
+      browse_, &BrowseController::listCounted, this,
+      [this](const QString& text) { status_->SetText(kListCountPart, text); });
+  connect(browse_, &BrowseController::firstTrackFound, this,
+          [this](const std::string& path) {
+            // Every track shows the file type of the first one found.
+            const QMimeType type = QMimeDatabase().mimeTypeForFile(
+                QString::fromUtf8(path.c_str()), QMimeDatabase::MatchExtension);
+            contents_view_->contents()->SetIcon(
+                kTrackImage,
+                QIcon::fromTheme(
+                    type.iconName(),
+                    QIcon::fromTheme(type.genericIconName(), icons_.track)));
+          });
+  connect(browse_, &BrowseController::treeItemWanted, this,
+          [this](const QModelIndex& item) { album_tree_->SelectItem(item); });
+  connect(browse_, &BrowseController::albumRevealed, this,
+          &MainWindow::RevealAlbum);
+  connect(browse_, &BrowseController::contentsRowRevealed, this,
+          [this](int row) {
+            contents_view_->scrollTo(contents_view_->contents()->index(row));
+          });
+}
+
+void MainWindow::RevealAlbum(int row) {
+  RunCommand(kCollapseAll);
+  // In the left pane, without selecting it.
+  if (settings_.default_view == static_cast<int32_t>(View::kTree)) {
+    const QModelIndex album = album_tree_->tree_model()->AlbumIndex(row);
+    album_tree_->scrollTo(album.parent(), QAbstractItemView::PositionAtTop);
+    album_tree_->scrollTo(album);
+  } else if (settings_.default_view == static_cast<int32_t>(View::kList)) {
+    album_list_->scrollTo(album_store_->index(row));
+  }
 }
 
 void MainWindow::LayOut() {
@@ -210,7 +275,7 @@ void MainWindow::changeEvent(QEvent* event) {
 
 void MainWindow::CoverSaved() {
   if (!contents_view_->ShowsThumbnails()) {
-    cover_->ShowAlbumCover(current_album_folder_);
+    cover_->ShowAlbumCover(browse_->current_album_folder());
     return;
   }
   ContentsModel* contents = contents_view_->contents();
@@ -317,8 +382,8 @@ void MainWindow::ShowAlbumCount() {
 void MainWindow::OnLibraryReady(bool fresh_scan) {
   album_list_->setUpdatesEnabled(true);
   album_tree_->setUpdatesEnabled(false);
-  back_item_ = QPersistentModelIndex();  // it named a node of the old tree
-  loader_->Hold();                       // no tree menu while the old nodes go
+  browse_->TreeRebuilt();
+  loader_->Hold();  // no tree menu while the old nodes go
   album_tree_->tree_model()->Clear();
   loader_->Release();
   const bool remove_the = settings_.remove_the == 1;
@@ -387,7 +452,7 @@ void MainWindow::RunCommand(int id, intptr_t param) {
       break;
     case kBack:
       // One node deep: the last node whose thumbnails were shown.
-      album_tree_->SelectItem(back_item_);
+      album_tree_->SelectItem(browse_->back_item());
       break;
     case kFavorites:
       album_tree_->SelectItem(album_tree_->favorites_root());
@@ -530,7 +595,7 @@ bool MainWindow::HandlePaneKey(QObject* watched, QKeyEvent* event) {
 }
 
 QMenu* MainWindow::ComposeContextMenu(MenuPane pane) {
-  return BuildContextMenu(pane, static_cast<int>(list_source_),
+  return BuildContextMenu(pane, static_cast<int>(browse_->list_source()),
                           settings_.enqueue,
                           [this](int id) { RunCommand(id); });
 }
@@ -544,38 +609,12 @@ void MainWindow::ShowContextMenu(MenuPane pane, QWidget* widget,
              contents_view_->ShowsThumbnails()) {
     const QModelIndex hit = contents_view_->indexAt(at);
     if (!hit.isValid()) return;
-    SetTitleFolder(
+    browse_->SetCurrentAlbum(
         contents_view_->contents()->Item(hit.row()).record->folder_path);
   }
   QMenu* menu = ComposeContextMenu(pane);
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->popup(widget->mapToGlobal(at));
-}
-
-void MainWindow::OnContentsClicked(const QModelIndex& index) {
-  if (!index.isValid()) return;
-  const AlbumRef record = contents_view_->contents()->Item(index.row()).record;
-  if (album_list_flag_) {
-    if (record->folder_path == current_album_folder_) return;
-    RunCommand(kCollapseAll);
-    SetTitleFolder(record->folder_path);
-    cover_->ShowAlbumCover(current_album_folder_);
-    // Reveal the album in the left pane without selecting it.
-    if (settings_.default_view == static_cast<int32_t>(View::kTree)) {
-      const QModelIndex album =
-          album_tree_->tree_model()->AlbumIndex(record->store_index);
-      album_tree_->scrollTo(album.parent(), QAbstractItemView::PositionAtTop);
-      album_tree_->scrollTo(album);
-    } else if (settings_.default_view == static_cast<int32_t>(View::kList)) {
-      album_list_->scrollTo(album_store_->index(record->store_index));
-    }
-    return;
-  }
-  if (contents_view_->ShowsThumbnails() && settings_.thumb_click == 1) {
-    last_clicked_thumbnail_ = index.row();
-    album_tree_->SelectItem(
-        album_tree_->tree_model()->AlbumIndex(record->store_index));
-  }
 }
 
 void MainWindow::DetectPlayer() {
@@ -604,121 +643,25 @@ void MainWindow::PlaySelection(int action, const std::string& target) {
   const ContentsModel* contents = contents_view_->contents();
   const std::string output =
       target.empty() ? TempFolder(store_.program_name()) + "/temp.m3u" : target;
-  const PlayQueue queue =
-      BuildPlayQueue(*contents, rows, album_list_flag_, settings_.scheme_track);
+  const PlayQueue queue = BuildPlayQueue(
+      *contents, rows, browse_->album_list_flag(), settings_.scheme_track);
   WriteFileAtomically(output, queue.text);
   if (queue.last_album && !CheckAlbumFolder(queue.last_album->folder_path)) {
     return;
   }
   // One track of one album's own list is opened itself.
-  const bool one_track =
-      rows.size() == 1 && contents->form() == ContentsForm::kTracks &&
-      !album_list_flag_ && list_source_ == ListSource::kOther;
+  const bool one_track = rows.size() == 1 &&
+                         contents->form() == ContentsForm::kTracks &&
+                         !browse_->album_list_flag() &&
+                         browse_->list_source() == ListSource::kOther;
   HandOver(services_.shell, static_cast<PlayAction>(action), output,
            one_track ? queue.last_entry : std::string());
 }
 
 void MainWindow::OpenAlbumFolder() {
-  if (current_album_folder_.empty()) return;
-  services_.shell->OpenFile(current_album_folder_, "inode/directory");
-}
-
-void MainWindow::SetTitleFolder(const std::string& folder) {
-  current_album_folder_ = folder;
-  setWindowTitle(
-      QString::fromUtf8(folder.data(), static_cast<qsizetype>(folder.size())));
-}
-
-void MainWindow::OnTreeSelection(const QModelIndex& item) {
-  album_list_flag_ = false;
-  list_source_ = ListSource::kOther;
-  const AlbumTreeModel* model = album_tree_->tree_model();
-  if (!item.isValid()) return;  // the list keeps what it shows
-  if (item == album_tree_->favorites_root()) {
-    list_source_ = ListSource::kFavorites;
-    return;
-  }
-  if (item == album_tree_->latest_root()) {
-    list_source_ = ListSource::kLatest;
-    return;
-  }
-  const int row = AlbumTreeModel::StoreRowOf(item);
-  if (settings_.thumb_show == 1 && model->rowCount(item) > 0) {
-    back_returning_ = item == back_item_;
-    ListAlbumThumbnails(model->index(0, 0, item), row);
-    back_returning_ = false;
-    back_item_ = item;
-    return;
-  }
-  // Ctrl adds the album's tracks to what the list shows.
-  const Qt::KeyboardModifiers modifiers =
-      album_tree_->input_modifiers() | QApplication::keyboardModifiers();
-  ListAlbumTracks(row, !(modifiers & Qt::ControlModifier));
-}
-
-void MainWindow::ListAlbumTracks(int row, bool clear) {
-  if (row < 0 || row >= album_store_->size()) return;
-  ContentsModel* contents = contents_view_->contents();
-  cover_->CloseCover();
-  if (clear || contents->form() == ContentsForm::kThumbnails) {
-    contents->Reset(ContentsForm::kTracks);
-  }
-  contents_view_->SetContentsForm(true);
-  const std::string& name = album_store_->DisplayName(row);
-  const AlbumRef& record = album_store_->Record(row);
-  SetTitleFolder(record->folder_path);
-  if (!CheckAlbumFolder(record->folder_path)) return;
-  const std::vector<std::string> formats =
-      store_.ReadList(SettingsList::kFormats);
-  const std::string mask = record->format_index < formats.size()
-                               ? formats[record->format_index]
-                               : std::string();
-  AlbumTracks tracks =
-      ListTrackItems(record, name, mask, settings_.scheme_track);
-  if (!tracks.first_track.empty()) {
-    // Every track shows the file type of the first one found.
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(
-        QString::fromUtf8(tracks.first_track.c_str()),
-        QMimeDatabase::MatchExtension);
-    contents->SetIcon(kTrackImage,
-                      QIcon::fromTheme(type.iconName(),
-                                       QIcon::fromTheme(type.genericIconName(),
-                                                        icons_.track)));
-  }
-  contents->AddItems(std::move(tracks.items));
-  status_->SetText(kListCountPart,
-                   QStringLiteral("Files : %1").arg(contents->size()));
-  cover_->ShowAlbumCover(current_album_folder_);
-}
-
-void MainWindow::ListAlbumThumbnails(const QModelIndex& first_child, int row) {
-  cover_->CloseCover();
-  contents_view_->SetThumbnailForm(settings_.thumb_size, settings_.pic_name);
-  const AlbumTreeModel* model = album_tree_->tree_model();
-  const QModelIndex node = first_child.parent();
-  int albums = 0;
-  if (model->rowCount(first_child) > 0) {  // Music: artists, then albums
-    for (int artist = 0; artist < model->rowCount(node); ++artist) {
-      albums += model->rowCount(model->index(artist, 0, node));
-    }
-  } else {
-    albums = model->rowCount(node);
-  }
-  std::vector<ContentsItem> items;
-  const int end = std::min(row + albums, album_store_->size());
-  for (int k = row; k < end; ++k) {
-    if (k == row) SetTitleFolder(album_store_->Record(k)->folder_path);
-    items.push_back(
-        {album_store_->DisplayName(k), album_store_->Record(k), kFolderImage});
-  }
-  ContentsModel* contents = contents_view_->contents();
-  contents->AddItems(std::move(items));
-  if (back_returning_ && last_clicked_thumbnail_ >= 0 &&
-      last_clicked_thumbnail_ < contents->size()) {
-    contents_view_->scrollTo(contents->index(last_clicked_thumbnail_));
-  }
-  status_->SetText(kListCountPart,
-                   QStringLiteral("Albums : %1").arg(contents->size()));
+  const std::string& folder = browse_->current_album_folder();
+  if (folder.empty()) return;
+  services_.shell->OpenFile(folder, "inode/directory");
 }
 
 bool MainWindow::CheckAlbumFolder(const std::string& folder) {
@@ -739,7 +682,7 @@ void MainWindow::ShowOptions(int page) {
   ConfigurationContext context{
       &store_, &settings_, services_.prompter, &last_browse_folder_, [this] {
         if (!contents_view_->ShowsThumbnails()) {
-          cover_->ShowAlbumCover(current_album_folder_);
+          cover_->ShowAlbumCover(browse_->current_album_folder());
         }
       }};
   switch (RunConfigurationDialog(this, page, std::move(context))) {

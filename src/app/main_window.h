@@ -15,9 +15,9 @@
 
 #include "app/icons.h"
 #include "app/menus.h"
-#include "settings/settings.h"
 #include "library/contents.h"
 #include "library/library_files.h"
+#include "settings/settings.h"
 
 class QListView;
 class QSplitter;
@@ -26,6 +26,7 @@ namespace vellumix {
 
 class AlbumStore;
 class AlbumTreeView;
+class BrowseController;
 class ContentsView;
 class CoverDisplay;
 class LibraryLoader;
@@ -99,28 +100,13 @@ class MainWindow : public QMainWindow {
   const SettingsStore& store() const { return store_; }
   const MainMenu& main_menu() const { return menu_; }
 
-  const std::string& current_album_folder() const {
-    return current_album_folder_;
-  }
-  void set_current_album_folder(std::string folder) {
-    current_album_folder_ = std::move(folder);
-  }
-
   AlbumStore* album_store() const { return album_store_; }
   AlbumTreeView* album_tree() const { return album_tree_; }
   QListView* album_list() const { return album_list_; }
   ContentsView* contents_view() const { return contents_view_; }
 
-  // Lists the tracks of store row `row`, first emptying the list when
-  // `clear`.
-  void ListAlbumTracks(int row, bool clear);
-  // Lists as thumbnails the albums below the tree node whose first child is
-  // `first_child`, taking store rows from `row` on.
-  void ListAlbumThumbnails(const QModelIndex& first_child, int row);
-
-  // The ContentsList's state: whether it shows an album list, and which.
-  bool album_list_flag() const { return album_list_flag_; }
-  ListSource list_source() const { return list_source_; }
+  // What the ContentsList shows and how the user got there.
+  BrowseController* browse() const { return browse_; }
   StatusPanes* status_panes() const { return status_; }
   CoverDisplay* cover() const { return cover_; }
   QSplitter* splitter() const { return splitter_; }
@@ -142,13 +128,12 @@ class MainWindow : public QMainWindow {
  private:
   void CreatePanes();
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void WireBrowse();
   void SelectAllIfNone();
-  void OnTreeSelection(const QModelIndex& item);
-  void OnContentsClicked(const QModelIndex& index);
+  void RevealAlbum(int row);
   void ShowContextMenu(MenuPane pane, QWidget* widget, const QPoint& at);
   bool HandleAccelerator(QObject* watched, QEvent* event);
   bool HandlePaneKey(QObject* watched, QKeyEvent* event);
-  void SetTitleFolder(const std::string& folder);
   void LayOut();
   void OnLibraryReady(bool fresh_scan);
   void OnScanFinished(bool found_albums);
@@ -166,7 +151,6 @@ class MainWindow : public QMainWindow {
   Settings settings_;
   Services services_;
   std::string last_browse_folder_;
-  std::string current_album_folder_;
   MainMenu menu_;
   SmallIcons icons_;
   AlbumStore* album_store_;
@@ -175,13 +159,7 @@ class MainWindow : public QMainWindow {
   AlbumTreeView* album_tree_ = nullptr;
   QListView* album_list_ = nullptr;
   ContentsView* contents_view_ = nullptr;
-  bool album_list_flag_ = false;
-  ListSource list_source_ = ListSource::kOther;
-  // The last node whose thumbnails were shown, and whether a Back return to
-  // it is under way; the thumbnail clicked last.
-  QPersistentModelIndex back_item_;
-  bool back_returning_ = false;
-  int last_clicked_thumbnail_ = -1;
+  BrowseController* browse_ = nullptr;
   StatusPanes* status_ = nullptr;
   CoverDisplay* cover_ = nullptr;
   QSystemTrayIcon* tray_ = nullptr;

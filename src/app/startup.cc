@@ -4,10 +4,11 @@
 
 #include <future>
 
-#include "settings/settings_load.h"
+#include "app/browse_controller.h"
 #include "common/command_line.h"
 #include "dialogs/configuration_dialog.h"
 #include "library/library_files.h"
+#include "settings/settings_load.h"
 
 namespace vellumix {
 
@@ -45,7 +46,7 @@ std::unique_ptr<MainWindow> StartUp(const StartupOptions& options) {
   std::string album_folder;
   const ArgumentResult argument =
       CommandLineArgument(options.arguments, 1, &album_folder);
-  window->set_current_album_folder(album_folder);
+  window->browse()->set_current_album_folder(album_folder);
   if (argument == ArgumentResult::kPresent) {
     window->showMinimized();
   } else {

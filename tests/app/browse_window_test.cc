@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "app/album_tree_view.h"
+#include "app/browse_controller.h"
 #include "app/commands.h"
 #include "app/contents_view.h"
 #include "app/main_window.h"
@@ -88,11 +89,11 @@ class BrowseWindowTest : public QObject {
     QCOMPARE(window_->status_panes()->Text(kListCountPart),
              QStringLiteral("Files : 2"));
     QVERIFY(window_->contents_view()->SelectedRows().empty());
-    QCOMPARE(window_->current_album_folder(),
+    QCOMPARE(window_->browse()->current_album_folder(),
              home_->Path("music/Nirvana/Nevermind"));
     QCOMPARE(window_->windowTitle(),
              QString::fromStdString(home_->Path("music/Nirvana/Nevermind")));
-    QVERIFY(!window_->album_list_flag());
+    QVERIFY(!window_->browse()->album_list_flag());
     // Another album replaces the list.
     tree->SelectItem(tree->tree_model()->AlbumIndex(
         window_->album_store()->FindAlbum("Cream - Wheels")));
@@ -138,7 +139,7 @@ class BrowseWindowTest : public QObject {
                           QStringLiteral("Nirvana - Nevermind")}));
     QCOMPARE(window_->status_panes()->Text(kListCountPart),
              QStringLiteral("Albums : 2"));
-    QCOMPARE(window_->current_album_folder(),
+    QCOMPARE(window_->browse()->current_album_folder(),
              home_->Path("music/Nirvana/Bleach"));
     view->resize(600, 400);
     view->show();
@@ -171,10 +172,10 @@ class BrowseWindowTest : public QObject {
     tree->SelectItem(tree->model()->index(1, 0, tree->music_root()));
     QCOMPARE(window_->contents_view()->contents()->form(),
              ContentsForm::kTracks);
-    QCOMPARE(window_->current_album_folder(),
+    QCOMPARE(window_->browse()->current_album_folder(),
              home_->Path("music/Nirvana/Bleach"));
     tree->SelectItem(tree->music_root());  // the store's first album
-    QCOMPARE(window_->current_album_folder(),
+    QCOMPARE(window_->browse()->current_album_folder(),
              home_->Path("music/Cream/Wheels"));
   }
 
@@ -182,11 +183,11 @@ class BrowseWindowTest : public QObject {
     Start();
     AlbumTreeView* tree = window_->album_tree();
     tree->SelectItem(tree->favorites_root());
-    QCOMPARE(window_->list_source(), ListSource::kFavorites);
+    QCOMPARE(window_->browse()->list_source(), ListSource::kFavorites);
     tree->SelectItem(tree->latest_root());
-    QCOMPARE(window_->list_source(), ListSource::kLatest);
+    QCOMPARE(window_->browse()->list_source(), ListSource::kLatest);
     tree->SelectItem(tree->music_root());
-    QCOMPARE(window_->list_source(), ListSource::kOther);
+    QCOMPARE(window_->browse()->list_source(), ListSource::kOther);
   }
 
   void PlayingHandsThePlaylistOver() {
@@ -341,7 +342,7 @@ class BrowseWindowTest : public QObject {
     QCOMPARE(search->text(), QStringLiteral("abc"));
     window_->contents_view()->setFocus();
     QTest::keyClick(window_->contents_view(), Qt::Key_F1);
-    QCOMPARE(window_->list_source(), ListSource::kFavorites);
+    QCOMPARE(window_->browse()->list_source(), ListSource::kFavorites);
     QTest::keyClick(window_->contents_view(), Qt::Key_S, Qt::AltModifier);
     QCOMPARE(QApplication::focusWidget(), search);
   }
@@ -368,7 +369,7 @@ class BrowseWindowTest : public QObject {
     Q_EMIT view->clicked(view->contents()->index(1));  // ThumbClick opens it
     QCOMPARE(window_->contents_view()->contents()->form(),
              ContentsForm::kTracks);
-    QCOMPARE(window_->current_album_folder(),
+    QCOMPARE(window_->browse()->current_album_folder(),
              home_->Path("music/Nirvana/Nevermind"));
     window_->RunCommand(kBack);
     QCOMPARE(tree->currentIndex(), nirvana);

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "app/album_tree_view.h"
+#include "app/browse_controller.h"
 #include "app/commands.h"
 #include "app/contents_view.h"
 #include "app/main_window.h"
@@ -200,7 +201,7 @@ class LibraryWindowTest : public QObject {
     Start();
     QSignalSpy ready(window_.get(), &MainWindow::libraryReady);
     QVERIFY(ready.wait(5000));
-    window_->ListAlbumTracks(0, true);
+    window_->browse()->ListAlbumTracks(0, true);
     ContentsModel* contents = window_->contents_view()->contents();
     QCOMPARE(contents->size(), 1);
     window_->RunCommand(kTreeView);

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "app/browse_controller.h"
 #include "app/commands.h"
 #include "app/startup.h"
 #include "dialogs/about_box.h"
@@ -210,7 +211,8 @@ class MainWindowTest : public QObject {
   void ArgumentStartsMinimised() {
     StartConfigured({"vellumix", "/music/Some Album"}, QRect(40, 30, 640, 480));
     QVERIFY(window_->isMinimized());
-    QCOMPARE(window_->current_album_folder(), std::string("/music/Some Album"));
+    QCOMPARE(window_->browse()->current_album_folder(),
+             std::string("/music/Some Album"));
     window_->RunCommand(kExit);
     // A minimised window never saves its placement.
     QCOMPARE(Number(*store_, "Xpos"), 40);
@@ -220,7 +222,7 @@ class MainWindowTest : public QObject {
     StartConfigured({"vellumix", ""});
     QVERIFY(!window_->isMinimized());
     QVERIFY(window_->isVisible());
-    QCOMPARE(window_->current_album_folder(), std::string());
+    QCOMPARE(window_->browse()->current_album_folder(), std::string());
   }
 
   void OptionsOpensAtThePageAsked_data() {

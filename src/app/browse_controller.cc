@@ -1,0 +1,122 @@
+#include "app/browse_controller.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace vellumix {
+
+BrowseController::BrowseController(Context context, QObject* parent)
+    : QObject(parent), context_(std::move(context)) {}
+
+void BrowseController::TreeSelectionChanged(const QModelIndex& item, bool add) {
+  album_list_flag_ = false;
+  list_source_ = ListSource::kOther;
+  const AlbumTreeModel* model = context_.tree;
+  if (!item.isValid()) return;  // the list keeps what it shows
+  if (item == model->FavoritesRoot()) {
+    list_source_ = ListSource::kFavorites;
+    Q_EMIT favoritesChosen();
+    return;
+  }
+  if (item == model->LatestRoot()) {
+    list_source_ = ListSource::kLatest;
+    Q_EMIT latestChosen();
+    return;
+  }
+  const int row = AlbumTreeModel::StoreRowOf(item);
+  if (context_.settings->thumb_show == 1 && model->rowCount(item) > 0) {
+    back_returning_ = item == back_item_;
+    ListAlbumThumbnails(model->index(0, 0, item), row);
+    back_returning_ = false;
+    back_item_ = item;
+    return;
+  }
+  ListAlbumTracks(row, !add);
+}
+
+void BrowseController::StoreRowChanged(int row, bool selected_and_focused) {
+  album_list_flag_ = false;
+  if (selected_and_focused) ListAlbumTracks(row, true);
+}
+
+void BrowseController::ContentsClicked(int row) {
+  ContentsModel* contents = context_.contents;
+  if (row < 0 || row >= contents->size()) return;
+  const AlbumRef record = contents->Item(row).record;
+  if (album_list_flag_) {
+    if (record->folder_path == current_album_folder_) return;
+    SetCurrentAlbum(record->folder_path);
+    Q_EMIT coverWanted();
+    Q_EMIT albumRevealed(record->store_index);
+    return;
+  }
+  if (contents->form() == ContentsForm::kThumbnails &&
+      context_.settings->thumb_click == 1) {
+    last_clicked_thumbnail_ = row;
+    Q_EMIT treeItemWanted(context_.tree->AlbumIndex(record->store_index));
+  }
+}
+
+void BrowseController::TreeRebuilt() { back_item_ = QPersistentModelIndex(); }
+
+void BrowseController::SetCurrentAlbum(const std::string& folder) {
+  current_album_folder_ = folder;
+  Q_EMIT currentAlbumChanged(current_album_folder_);
+}
+
+void BrowseController::ListAlbumTracks(int row, bool clear) {
+  const AlbumStore* store = context_.store;
+  if (row < 0 || row >= store->size()) return;
+  ContentsModel* contents = context_.contents;
+  if (clear || contents->form() == ContentsForm::kThumbnails) {
+    contents->Reset(ContentsForm::kTracks);
+  }
+  Q_EMIT tracksFormWanted();
+  const std::string& name = store->DisplayName(row);
+  const AlbumRef& record = store->Record(row);
+  SetCurrentAlbum(record->folder_path);
+  if (!context_.check_album_folder(record->folder_path)) return;
+  const std::vector<std::string> formats =
+      context_.settings_store->ReadList(SettingsList::kFormats);
+  const std::string mask = record->format_index < formats.size()
+                               ? formats[record->format_index]
+                               : std::string();
+  AlbumTracks tracks =
+      ListTrackItems(record, name, mask, context_.settings->scheme_track);
+  if (!tracks.first_track.empty()) Q_EMIT firstTrackFound(tracks.first_track);
+  contents->AddItems(std::move(tracks.items));
+  Q_EMIT listCounted(tr("Files : %1").arg(contents->size()));
+  Q_EMIT coverWanted();
+}
+
+void BrowseController::ListAlbumThumbnails(const QModelIndex& first_child,
+                                           int row) {
+  Q_EMIT thumbnailFormWanted();
+  const AlbumTreeModel* model = context_.tree;
+  const AlbumStore* store = context_.store;
+  const QModelIndex node = first_child.parent();
+  int albums = 0;
+  if (model->rowCount(first_child) > 0) {  // Music: artists, then albums
+    for (int artist = 0; artist < model->rowCount(node); ++artist) {
+      albums += model->rowCount(model->index(artist, 0, node));
+    }
+  } else {
+    albums = model->rowCount(node);
+  }
+  std::vector<ContentsItem> items;
+  const int end = std::min(row + albums, store->size());
+  for (int k = row; k < end; ++k) {
+    if (k == row) SetCurrentAlbum(store->Record(k)->folder_path);
+    items.push_back({store->DisplayName(k), store->Record(k), kFolderImage});
+  }
+  ContentsModel* contents = context_.contents;
+  contents->AddItems(std::move(items));
+  if (back_returning_ && last_clicked_thumbnail_ >= 0 &&
+      last_clicked_thumbnail_ < contents->size()) {
+    Q_EMIT contentsRowRevealed(last_clicked_thumbnail_);
+  }
+  Q_EMIT listCounted(tr("Albums : %1").arg(contents->size()));
+}
+
+}  // namespace vellumix
