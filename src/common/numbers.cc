@@ -1,6 +1,7 @@
 #include "common/numbers.h"
 
 #include <cmath>
+#include <limits>
 
 namespace vellumix {
 
@@ -16,8 +17,16 @@ uint32_t TextToNumber(std::string_view text) {
 std::string NumberToText(int32_t value) { return std::to_string(value); }
 
 int32_t PercentOf(int32_t value, int32_t percent) {
-  const double result = static_cast<double>(value) / 100.0 * percent;
-  return static_cast<int32_t>(std::nearbyint(result));
+  const double result =
+      std::nearbyint(static_cast<double>(value) / 100.0 * percent);
+  // Converting a double outside the type's range is undefined; saturate.
+  if (result >= static_cast<double>(std::numeric_limits<int32_t>::max())) {
+    return std::numeric_limits<int32_t>::max();
+  }
+  if (result <= static_cast<double>(std::numeric_limits<int32_t>::min())) {
+    return std::numeric_limits<int32_t>::min();
+  }
+  return static_cast<int32_t>(result);
 }
 
 int32_t CenterOffset(int32_t a, int32_t b) {

@@ -15,7 +15,8 @@ uint32_t TextToNumber(std::string_view text);
 // Decimal text of `value`, with '-' for negative values.
 std::string NumberToText(int32_t value);
 
-// value / 100 * percent in floating point, rounded half to even.
+// value / 100 * percent in floating point, rounded half to even; results
+// beyond 32 bits saturate.
 int32_t PercentOf(int32_t value, int32_t percent);
 
 // Offset at which a span of length `a` starts when centred in a span of

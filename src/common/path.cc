@@ -38,13 +38,14 @@ bool MatchesFindMask(std::string_view name, std::string_view mask) {
   size_t n = 0, m = 0;
   size_t star = std::string_view::npos, star_name = 0;
   while (n < name.size()) {
-    if (m < mask.size() &&
-        (mask[m] == '?' || FoldAscii(mask[m]) == FoldAscii(name[n]))) {
-      ++n;
-      ++m;
-    } else if (m < mask.size() && mask[m] == '*') {
+    // A '*' of the mask is always a wildcard, even facing a '*' in the name.
+    if (m < mask.size() && mask[m] == '*') {
       star = m++;
       star_name = n;
+    } else if (m < mask.size() &&
+               (mask[m] == '?' || FoldAscii(mask[m]) == FoldAscii(name[n]))) {
+      ++n;
+      ++m;
     } else if (star != std::string_view::npos) {
       m = star + 1;
       n = ++star_name;

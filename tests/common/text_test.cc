@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QTest>
+#include <limits>
 #include <string>
 
 #include "common/atomic_file.h"
@@ -163,6 +164,13 @@ class CommonTest : public QObject {
                            << QByteArray("folder.jpg") << true;
     QTest::newRow("backtracking")
         << QByteArray("a.mp3.mp3") << QByteArray("*.mp3") << true;
+    // A '*' or '?' in the name is a byte like any other.
+    QTest::newRow("star in the name")
+        << QByteArray("*x.mp3") << QByteArray("*.mp3") << true;
+    QTest::newRow("name of stars")
+        << QByteArray("**") << QByteArray("*") << true;
+    QTest::newRow("question mark in the name")
+        << QByteArray("?b") << QByteArray("*b") << true;
   }
   void FindMasks() {
     QFETCH(QByteArray, name);
@@ -222,6 +230,28 @@ class CommonTest : public QObject {
     QCOMPARE(CenterOffset(300, 1024), 362);
     QCOMPARE(CenterOffset(301, 1024), 362);
     QCOMPARE(CenterOffset(800, 640), -80);
+  }
+
+  void PercentOfSaturates_data() {
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<int>("expected");
+    constexpr int kMax = std::numeric_limits<int32_t>::max();
+    constexpr int kMin = std::numeric_limits<int32_t>::min();
+    QTest::newRow("largest at 100") << kMax << 100 << kMax;
+    QTest::newRow("largest at 200") << kMax << 200 << kMax;
+    QTest::newRow("largest at -200") << kMax << -200 << kMin;
+    QTest::newRow("smallest at 200") << kMin << 200 << kMin;
+    QTest::newRow("smallest at -100") << kMin << -100 << kMax;
+    QTest::newRow("both extreme") << kMax << kMax << kMax;
+    QTest::newRow("screen at 1000") << 1920 << 1000 << 19200;
+  }
+
+  void PercentOfSaturates() {
+    QFETCH(int, value);
+    QFETCH(int, percent);
+    QFETCH(int, expected);
+    QCOMPARE(PercentOf(value, percent), expected);
   }
 
   void CommandLine() {
