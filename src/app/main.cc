@@ -3,6 +3,7 @@
 #include <QScreen>
 
 #include "app/gio_shell.h"
+#include "common/clock.h"
 #include "settings/settings.h"
 #include "app/startup.h"
 #include "dialogs/prompter.h"
@@ -16,12 +17,13 @@ int main(int argc, char** argv) {
 
   vellumix::GioShell shell;
   vellumix::QtPrompter prompter;
+  vellumix::SystemClock clock;
   vellumix::StartupOptions options;
   options.program_name = vellumix::ProgramName(
       QCoreApplication::applicationFilePath().toStdString());
   options.arguments.assign(argv, argv + argc);  // Qt's own options are gone
   options.screen = QGuiApplication::primaryScreen()->size();
-  options.services = {&shell, &prompter};
+  options.services = {&shell, &prompter, &clock};
 
   std::unique_ptr<vellumix::MainWindow> window = vellumix::StartUp(options);
   if (!window) return 0;

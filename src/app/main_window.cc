@@ -51,6 +51,7 @@ MainWindow::MainWindow(SettingsStore store, Settings settings,
       icons_(LoadSmallIcons(style())),
       album_store_(new AlbumStore(this)),
       loader_(new LibraryLoader(album_store_, this)) {
+  if (services_.clock == nullptr) services_.clock = &system_clock_;
   setWindowTitle(QString::fromUtf8(kProgramTitle));
   menu_ = BuildMainMenu(menuBar(), [this](int id) { RunCommand(id); });
   for (int view = 0; view < 3; ++view) {

@@ -15,6 +15,7 @@
 
 #include "app/icons.h"
 #include "app/menus.h"
+#include "common/clock.h"
 #include "library/contents.h"
 #include "library/library_files.h"
 #include "settings/settings.h"
@@ -38,6 +39,7 @@ class StatusPanes;
 struct Services {
   Shell* shell = nullptr;
   Prompter* prompter = nullptr;
+  Clock* clock = nullptr;  // the system's when null
 };
 
 // The status bar's parts.
@@ -150,6 +152,7 @@ class MainWindow : public QMainWindow {
   SettingsStore store_;
   Settings settings_;
   Services services_;
+  SystemClock system_clock_;
   std::string last_browse_folder_;
   MainMenu menu_;
   SmallIcons icons_;

@@ -2,10 +2,12 @@
 
 #include <QDir>
 #include <QTest>
+#include <ctime>
 #include <limits>
 #include <string>
 
 #include "common/atomic_file.h"
+#include "common/clock.h"
 #include "common/command_line.h"
 #include "common/numbers.h"
 #include "common/path.h"
@@ -289,6 +291,19 @@ class CommonTest : public QObject {
       b.RandomBelow(100);
       return b.RandomBelow(2147483647);
     }());
+  }
+
+  void SystemClockCountsFrom1601() {
+    SystemClock clock;
+    const uint64_t before =
+        static_cast<uint64_t>(std::time(nullptr)) * 10000000ULL;
+    const uint64_t now = clock.FileTimeNow();
+    const uint64_t after =
+        static_cast<uint64_t>(std::time(nullptr) + 1) * 10000000ULL;
+    constexpr uint64_t k1970 = 116444736000000000ULL;
+    QVERIFY(now >= k1970 + before && now <= k1970 + after);
+    const uint32_t tick = clock.TickCount();
+    QVERIFY(clock.TickCount() - tick < 1000u);  // monotonic, in milliseconds
   }
 
   void AtomicWrites() {

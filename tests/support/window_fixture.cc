@@ -10,12 +10,13 @@ namespace vellumix::testing {
 
 std::unique_ptr<MainWindow> StartProgram(FakeShell* shell,
                                          FakePrompter* prompter,
-                                         std::vector<std::string> arguments) {
+                                         std::vector<std::string> arguments,
+                                         FakeClock* clock) {
   StartupOptions options;
   options.program_name = "vellumix";
   options.arguments = std::move(arguments);
   options.screen = QSize(1000, 800);
-  options.services = {shell, prompter};
+  options.services = {shell, prompter, clock};
   return StartUp(options);
 }
 

@@ -9,17 +9,19 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "support/fake_clock.h"
 #include "support/fake_prompter.h"
 #include "support/fake_shell.h"
 
 namespace vellumix::testing {
 
 // The start-up of program "vellumix" on a 1000 x 800 screen; null when the
-// first run was cancelled.
+// first run was cancelled. Without `clock`, the system's time.
 std::unique_ptr<MainWindow> StartProgram(FakeShell* shell,
                                          FakePrompter* prompter,
                                          std::vector<std::string> arguments = {
-                                             "vellumix"});
+                                             "vellumix"},
+                                         FakeClock* clock = nullptr);
 
 // Waits until the window's library is ready; false after five seconds.
 bool WaitForLibrary(MainWindow* window);
