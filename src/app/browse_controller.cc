@@ -48,13 +48,14 @@ void BrowseController::ContentsClicked(int row) {
     if (record->folder_path == current_album_folder_) return;
     SetCurrentAlbum(record->folder_path);
     Q_EMIT coverWanted();
-    Q_EMIT albumRevealed(record->store_index);
+    Q_EMIT albumRevealed(context_.store->RowOf(record.get()));
     return;
   }
   if (contents->form() == ContentsForm::kThumbnails &&
       context_.settings->thumb_click == 1) {
     last_clicked_thumbnail_ = row;
-    Q_EMIT treeItemWanted(context_.tree->AlbumIndex(record->store_index));
+    Q_EMIT treeItemWanted(
+        context_.tree->AlbumIndex(context_.store->RowOf(record.get())));
   }
 }
 
@@ -111,7 +112,7 @@ void BrowseController::ListAlbumThumbnails(const QModelIndex& first_child,
     items.push_back({store->DisplayName(k), store->Record(k), kFolderImage});
   }
   ContentsModel* contents = context_.contents;
-  contents->AddItems(std::move(items));
+  contents->AddOrderedItems(std::move(items));  // the store's order
   if (back_returning_ && last_clicked_thumbnail_ >= 0 &&
       last_clicked_thumbnail_ < contents->size()) {
     Q_EMIT contentsRowRevealed(last_clicked_thumbnail_);

@@ -9,23 +9,29 @@ QString Shown(const std::string& name) {
   return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
-std::u16string Folded(const std::string& name) {
-  const QString folded = Shown(name).toCaseFolded();
-  return std::u16string(reinterpret_cast<const char16_t*>(folded.utf16()),
-                        static_cast<size_t>(folded.size()));
-}
-
 }  // namespace
 
 AlbumStore::AlbumStore(QObject* parent) : SortedListModel(parent) {}
 
-void AlbumStore::EnsureKeys(std::vector<Row>* rows) const {
+AlbumStore::~AlbumStore() = default;
+
+std::vector<AlbumStore::Row> AlbumStore::MakeRows(
+    std::vector<AlbumEntry> entries) const {
+  std::vector<Row> rows;
+  rows.reserve(entries.size());
+  for (AlbumEntry& entry : entries) {
+    const uint64_t hash = FoldedHash(entry.display_name);
+    rows.push_back({std::move(entry.display_name), std::move(entry.record),
+                    hash, std::nullopt});
+  }
+  return rows;
+}
+
+void AlbumStore::EnsureKeys(std::vector<Row>* rows) {
   for (Row& row : *rows) {
     if (!row.key) row.key = order_.Key(row.name);
   }
 }
-
-AlbumStore::~AlbumStore() = default;
 
 void AlbumStore::AddAlbum(std::string display_name, AlbumRef record) {
   std::vector<AlbumEntry> one;
@@ -34,53 +40,93 @@ void AlbumStore::AddAlbum(std::string display_name, AlbumRef record) {
 }
 
 void AlbumStore::AddAlbums(std::vector<AlbumEntry> entries) {
-  if (entries.empty()) return;
+  Merge(std::move(entries), /*all=*/true);
+}
+
+void AlbumStore::QueueAlbums(std::vector<AlbumEntry> entries) {
+  Merge(std::move(entries), /*all=*/false);
+}
+
+void AlbumStore::FlushAlbums() { Merge({}, /*all=*/true); }
+
+void AlbumStore::Merge(std::vector<AlbumEntry> entries, bool all) {
+  std::vector<Row> added = MakeRows(std::move(entries));
+  EnsureKeys(&added);
   const auto less = [](const Row& a, const Row& b) {
     return a.key->compare(*b.key) < 0;
   };
-  std::vector<Row> added;
-  added.reserve(entries.size());
-  for (AlbumEntry& entry : entries) {
-    added.push_back(
-        {std::move(entry.display_name), std::move(entry.record), std::nullopt});
+  const size_t old_size = rows_.size();
+  queue_.insert(queue_.end(), std::make_move_iterator(added.begin()),
+                std::make_move_iterator(added.end()));
+  if (queue_.empty() || (!all && queue_.size() * kQueueShare < old_size)) {
+    return;
   }
-  EnsureKeys(&added);
-  EnsureKeys(&rows_);
-  AddRows(&rows_, std::move(added), /*sorted=*/true, less);
-  index_valid_ = false;
+  if (!rows_keyed_) {
+    EnsureKeys(&rows_);  // once: keys stay with their rows
+    rows_keyed_ = true;
+  }
+  std::vector<Row> merged = std::move(queue_);
+  queue_.clear();
+  Reindex(MergeRows(&rows_, std::move(merged), less), old_size);
 }
 
 void AlbumStore::AddSortedAlbums(std::vector<AlbumEntry> entries) {
-  if (!rows_.empty()) return AddAlbums(std::move(entries));
-  if (entries.empty()) return;
-  beginInsertRows(QModelIndex(), 0, static_cast<int>(entries.size()) - 1);
-  rows_.reserve(entries.size());
-  for (AlbumEntry& entry : entries) {
-    rows_.push_back(
-        {std::move(entry.display_name), std::move(entry.record), std::nullopt});
+  if (!rows_.empty() || !queue_.empty()) return AddAlbums(std::move(entries));
+  AppendRows(&rows_, MakeRows(std::move(entries)));
+  rows_keyed_ = false;
+  Reindex(/*moved=*/false, 0);
+}
+
+void AlbumStore::Reindex(bool moved, size_t old_size) {
+  const size_t from = moved ? 0 : old_size;
+  if (moved) {
+    by_name_.clear();
+    by_record_.clear();
   }
-  endInsertRows();
-  index_valid_ = false;
+  by_name_.reserve(rows_.size());
+  by_record_.reserve(rows_.size());
+  for (size_t row = from; row < rows_.size(); ++row) {
+    by_name_.emplace_back(rows_[row].folded_hash, static_cast<int>(row));
+    by_record_.emplace_back(rows_[row].record.get(), static_cast<int>(row));
+  }
+  // The rows before `from` are in order already: sort the new part and merge.
+  const auto sort_from = [from](auto* pairs) {
+    const auto middle = pairs->begin() + static_cast<std::ptrdiff_t>(from);
+    std::sort(middle, pairs->end());
+    std::inplace_merge(pairs->begin(), middle, pairs->end());
+  };
+  sort_from(&by_name_);
+  sort_from(&by_record_);
 }
 
 int AlbumStore::FindAlbum(const std::string& name) const {
-  if (!index_valid_) {
-    index_.clear();
-    index_.reserve(rows_.size());
-    for (int row = 0; row < size(); ++row) {
-      index_.emplace(Folded(rows_[row].name), row);  // keeps the first
+  const uint64_t hash = FoldedHash(name);
+  std::string folded;  // made when a row of the same hash needs it
+  for (auto it = std::lower_bound(by_name_.begin(), by_name_.end(),
+                                  std::make_pair(hash, -1));
+       it != by_name_.end() && it->first == hash; ++it) {
+    // Candidates come in row order; a hash may be shared by other names.
+    if (folded.empty()) folded = FoldedText(name);
+    if (FoldedText(rows_[static_cast<size_t>(it->second)].name) == folded) {
+      return it->second;
     }
-    index_valid_ = true;
   }
-  const auto found = index_.find(Folded(name));
-  return found == index_.end() ? -1 : found->second;
+  return -1;
+}
+
+int AlbumStore::RowOf(const AlbumRecord* record) const {
+  const auto it = std::lower_bound(by_record_.begin(), by_record_.end(),
+                                   std::make_pair(record, -1));
+  return it != by_record_.end() && it->first == record ? it->second : -1;
 }
 
 void AlbumStore::ClearAlbumStore() {
   beginResetModel();
   rows_.clear();
-  index_.clear();
-  index_valid_ = false;
+  queue_.clear();
+  rows_keyed_ = true;
+  by_name_.clear();
+  by_record_.clear();
   endResetModel();
 }
 

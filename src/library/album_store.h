@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "library/sorted_list_model.h"
@@ -20,11 +19,11 @@ struct AlbumRecord {
   std::string folder_path;    // absolute, without a trailing '/'
   uint32_t format_index = 0;  // the Formats entry that found its tracks
   uint32_t folder_time = 0;   // high 32 bits of 100-ns ticks since 1601
-  int store_index = 0;        // its row, set when the tree is built
 };
 
-// Shared, so that a list item or a writer never reads a freed record.
-using AlbumRef = std::shared_ptr<AlbumRecord>;
+// Shared once complete, so that a list item or a writer never reads a freed
+// record, and nobody changes one that others hold.
+using AlbumRef = std::shared_ptr<const AlbumRecord>;
 
 struct AlbumEntry {
   std::string display_name;
@@ -39,12 +38,17 @@ class AlbumStore : public SortedListModel {
   ~AlbumStore() override;
 
   // Adds rows at their sorted places; a name equal to existing ones goes
-  // after them.
+  // after them. Rows still queued come in too.
   void AddAlbums(std::vector<AlbumEntry> entries);
+  void AddAlbum(std::string display_name, AlbumRef record);
   // Adds rows that are already in the store's order, as the album cache
   // keeps them, without sorting them again when the store is empty.
   void AddSortedAlbums(std::vector<AlbumEntry> entries);
-  void AddAlbum(std::string display_name, AlbumRef record);
+  // For a load that delivers many batches: the rows wait until they are a
+  // fair part of the store, then go to their places all at once.
+  void QueueAlbums(std::vector<AlbumEntry> entries);
+  // Adds every row that waits.
+  void FlushAlbums();
 
   int size() const { return static_cast<int>(rows_.size()); }
   const std::string& DisplayName(int row) const { return rows_[row].name; }
@@ -53,6 +57,8 @@ class AlbumStore : public SortedListModel {
   // The first row whose display name equals `name` apart from case; -1 when
   // there is none.
   int FindAlbum(const std::string& name) const;
+  // The row that holds `record`; -1 when none does.
+  int RowOf(const AlbumRecord* record) const;
 
   // Drops every row. Records still held elsewhere stay valid.
   void ClearAlbumStore();
@@ -68,18 +74,26 @@ class AlbumStore : public SortedListModel {
   struct Row {
     std::string name;
     AlbumRef record;
+    uint64_t folded_hash;
     // Made when a merge first needs it; a cached load needs none.
     std::optional<QCollatorSortKey> key;
   };
 
-  void EnsureKeys(std::vector<Row>* rows) const;
+  std::vector<Row> MakeRows(std::vector<AlbumEntry> entries) const;
+  void EnsureKeys(std::vector<Row>* rows);
+  void Merge(std::vector<AlbumEntry> entries, bool all);
+  // Brings the look-ups up to date after rows came or moved.
+  void Reindex(bool moved, size_t old_size);
 
   TextOrder order_;
   std::vector<Row> rows_;
+  std::vector<Row> queue_;
+  bool rows_keyed_ = true;  // every row has its key
   QVariant row_icon_;
-  // Folded name -> first row; rebuilt on the first look-up after a change.
-  mutable std::unordered_map<std::u16string, int> index_;
-  mutable bool index_valid_ = false;
+  // (folded-name hash, row) and (record, row), each sorted, for look-ups by
+  // binary search.
+  std::vector<std::pair<uint64_t, int>> by_name_;
+  std::vector<std::pair<const AlbumRecord*, int>> by_record_;
 };
 
 // The order of the Latest list: -1 when a is newer than b, +1 otherwise, so

@@ -61,9 +61,9 @@ NameParts SplitDisplayName(const std::string& display_name, bool remove_the) {
 
 namespace {
 
-template <typename NameOf, typename RecordOf>
+template <typename NameOf>
 std::vector<TreeArtistNode> Plan(int rows, const NameOf& name_of,
-                                 const RecordOf& record_of, bool remove_the) {
+                                 bool remove_the) {
   std::vector<TreeArtistNode> artists;
   // Runs whose rows spell the artist the same way and use one separator are
   // in order already: their album texts differ only after a common prefix.
@@ -86,7 +86,6 @@ std::vector<TreeArtistNode> Plan(int rows, const NameOf& name_of,
       needs_sort.back() = true;
     }
     artists.back().albums.push_back({std::move(parts.album), row});
-    record_of(row)->store_index = row;
     previous = std::move(parts.artist);
     previous_separator = separator;
   }
@@ -105,7 +104,7 @@ std::vector<TreeArtistNode> PlanAlbumTree(const AlbumStore& store,
   return Plan(
       store.size(),
       [&](int row) -> const std::string& { return store.DisplayName(row); },
-      [&](int row) { return store.Record(row); }, remove_the);
+      remove_the);
 }
 
 std::vector<TreeArtistNode> PlanAlbumTree(const std::vector<AlbumEntry>& rows,
@@ -115,7 +114,6 @@ std::vector<TreeArtistNode> PlanAlbumTree(const std::vector<AlbumEntry>& rows,
       [&](int row) -> const std::string& {
         return rows[static_cast<size_t>(row)].display_name;
       },
-      [&](int row) { return rows[static_cast<size_t>(row)].record; },
       remove_the);
 }
 

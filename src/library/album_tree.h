@@ -33,7 +33,7 @@ struct TreeArtistNode {
 };
 
 // The artist nodes under Music with their album nodes, each list in sibling
-// order. Sets every record's store_index to its row.
+// order.
 std::vector<TreeArtistNode> PlanAlbumTree(const AlbumStore& store,
                                           bool remove_the);
 // The same for albums that will be the store's rows in this order.

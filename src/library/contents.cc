@@ -54,6 +54,7 @@ ContentsModel::ContentsModel(QObject* parent) : SortedListModel(parent) {}
 void ContentsModel::Reset(ContentsForm form) {
   beginResetModel();
   items_.clear();
+  items_keyed_ = true;
   form_ = form;
   ++generation_;
   endResetModel();
@@ -61,17 +62,42 @@ void ContentsModel::Reset(ContentsForm form) {
 
 void ContentsModel::SetForm(ContentsForm form) { form_ = form; }
 
-void ContentsModel::AddItems(std::vector<ContentsItem> items) {
-  std::vector<Row> added;
-  added.reserve(items.size());
+std::vector<ContentsModel::Row> ContentsModel::MakeRows(
+    std::vector<ContentsItem> items) const {
+  std::vector<Row> rows;
+  rows.reserve(items.size());
   for (ContentsItem& item : items) {
-    QCollatorSortKey key = order_.Key(item.text);
-    added.push_back({std::move(item), std::move(key), {}, false});
+    rows.push_back({std::move(item), std::nullopt, {}, false});
   }
-  const auto less = [](const Row& a, const Row& b) {
-    return a.key.compare(b.key) < 0;
+  return rows;
+}
+
+void ContentsModel::AddItems(std::vector<ContentsItem> items) {
+  if (!Sorted()) {
+    AppendRows(&items_, MakeRows(std::move(items)));
+    items_keyed_ = items_.empty();
+    return;
+  }
+  std::vector<Row> added = MakeRows(std::move(items));
+  const auto ensure_keys = [this](std::vector<Row>* rows) {
+    for (Row& row : *rows) {
+      if (!row.key) row.key = order_.Key(row.item.text);
+    }
   };
-  AddRows(&items_, std::move(added), Sorted(), less);
+  ensure_keys(&added);
+  if (!items_keyed_) {
+    ensure_keys(&items_);  // once: keys stay with their rows
+    items_keyed_ = true;
+  }
+  MergeRows(&items_, std::move(added), [](const Row& a, const Row& b) {
+    return a.key->compare(*b.key) < 0;
+  });
+}
+
+void ContentsModel::AddOrderedItems(std::vector<ContentsItem> items) {
+  if (!items_.empty()) return AddItems(std::move(items));
+  AppendRows(&items_, MakeRows(std::move(items)));
+  items_keyed_ = !Sorted() || items_.empty();
 }
 
 void ContentsModel::SetPicture(int generation, int row,

@@ -4,6 +4,7 @@
 #define VELLUMIX_LIBRARY_CONTENTS_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,7 +69,11 @@ class ContentsModel : public SortedListModel {
   void SetForm(ContentsForm form);
   int generation() const { return generation_; }
 
+  // Adds items at their places in a sorted form, else at the end.
   void AddItems(std::vector<ContentsItem> items);
+  // Adds items that are in the list's order already (albums in the store's
+  // order) without sorting them again when the list is empty.
+  void AddOrderedItems(std::vector<ContentsItem> items);
   int size() const { return static_cast<int>(items_.size()); }
   const ContentsItem& Item(int row) const { return items_[row].item; }
 
@@ -96,10 +101,12 @@ class ContentsModel : public SortedListModel {
  private:
   struct Row {
     ContentsItem item;
-    QCollatorSortKey key;
-    QVariant picture;  // a QImage, decoded elsewhere
+    std::optional<QCollatorSortKey> key;  // made when a merge needs it
+    QVariant picture;                     // a QImage, decoded elsewhere
     mutable bool asked = false;
   };
+
+  std::vector<Row> MakeRows(std::vector<ContentsItem> items) const;
 
   bool Sorted() const { return form_ != ContentsForm::kUnsortedAlbums; }
 
@@ -107,6 +114,7 @@ class ContentsModel : public SortedListModel {
   ContentsForm form_ = ContentsForm::kTracks;
   int generation_ = 0;
   std::vector<Row> items_;
+  bool items_keyed_ = true;  // every row has its key
   QVariant icons_[6];
   QVariant placeholder_;
 };

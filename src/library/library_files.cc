@@ -91,6 +91,7 @@ std::vector<AlbumEntry> ParseAlbumCache(std::string_view contents) {
   const size_t nul = contents.find('\0');
   if (nul != std::string_view::npos) contents = contents.substr(0, nul);
   std::vector<AlbumEntry> albums;
+  std::shared_ptr<AlbumRecord> record;  // the one being read
   size_t line_number = 0;
   size_t at = 0;
   while (true) {
@@ -100,16 +101,17 @@ std::vector<AlbumEntry> ParseAlbumCache(std::string_view contents) {
     at = cr + 2;  // the LF after the CR
     switch (line_number++ % 4) {
       case 0:
-        albums.push_back({std::string(line), std::make_shared<AlbumRecord>()});
+        record = std::make_shared<AlbumRecord>();
+        albums.push_back({std::string(line), record});
         break;
       case 1:
-        albums.back().record->folder_path = std::string(line);
+        record->folder_path = std::string(line);
         break;
       case 2:
-        albums.back().record->format_index = TextToNumber(line);
+        record->format_index = TextToNumber(line);
         break;
       case 3:
-        albums.back().record->folder_time = TextToNumber(line);
+        record->folder_time = TextToNumber(line);
         break;
     }
     if (at >= contents.size()) break;

@@ -92,11 +92,12 @@ void LibraryLoader::FinishOne(const std::shared_ptr<Generation>& generation) {
 
 void LibraryLoader::OnBatch(int generation, std::vector<AlbumEntry> batch) {
   if (!current_ || generation != current_->id) return;
-  store_->AddAlbums(std::move(batch));
+  store_->QueueAlbums(std::move(batch));
 }
 
 void LibraryLoader::OnScanComplete(int generation) {
   if (!current_ || generation != current_->id) return;
+  store_->FlushAlbums();
   Q_EMIT scanFinished(store_->size() > 0);
 }
 

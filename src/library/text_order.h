@@ -5,6 +5,7 @@
 
 #include <QCollator>
 #include <QCollatorSortKey>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -27,8 +28,16 @@ class TextOrder {
 };
 
 // Compares without regard to case, in folded code point order; ASCII texts,
-// the common case, without converting them.
+// the common case, without converting them. Texts that differ in bytes that
+// are not UTF-8 never compare equal.
 int CompareWithoutCase(std::string_view a, std::string_view b);
+
+// `text` with its case folded: equal for two texts exactly when they are the
+// same apart from case. Bytes that are not UTF-8 are kept, each marked, so
+// that they never match one another or a character.
+std::string FoldedText(std::string_view text);
+// A hash of FoldedText(text).
+uint64_t FoldedHash(std::string_view text);
 
 }  // namespace vellumix
 

@@ -119,6 +119,38 @@ class BrowseWindowTest : public QObject {
              home_->Path("music/Cream/Wheels"));
   }
 
+  void SelectionFollowsItsTracksWhenRowsComeBefore() {
+    Start();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    SelectAlbum("Nirvana - Nevermind");
+    ContentsView* view = window_->contents_view();
+    for (int row = 0; row < 2; ++row) {
+      QTest::mouseClick(
+          view->viewport(), Qt::LeftButton, Qt::ControlModifier,
+          view->visualRect(view->contents()->index(row)).center());
+    }
+    QCOMPARE(view->SelectedRows(), (std::vector<int>{0, 1}));
+    // Cream's track sorts before both selected ones.
+    AlbumTreeView* tree = window_->album_tree();
+    const QModelIndex wheels = tree->tree_model()->AlbumIndex(
+        window_->album_store()->FindAlbum("Cream - Wheels"));
+    tree->expand(wheels.parent());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      tree->visualRect(wheels).center());
+    QCOMPARE(view->contents()->size(), 3);
+    QCOMPARE(view->SelectedRows(), (std::vector<int>{1, 2}));
+    QCOMPARE(view->currentIndex().data().toString(),
+             QStringLiteral("Nirvana - 02 - In Bloom.mp3"));
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Return);
+    const std::string album = home_->Path("music/Nirvana/Nevermind");
+    QCOMPARE(
+        testing::ReadFile(home_->Path("cache/vellumix/temp.m3u")),
+        album + "/01 - Teen Spirit.mp3\r\n" + album + "/02 - In Bloom.mp3\r\n");
+    QCOMPARE(shell_.files.size(), size_t{1});
+  }
+
   void ArtistsShowThumbnails() {
     const std::string here = home_->MakeFolder("cwd");
     home_->MakeFile("cwd/default.jpg",

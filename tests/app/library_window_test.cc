@@ -92,7 +92,9 @@ class LibraryWindowTest : public QObject {
     QCOMPARE(tree->tree_model()->AlbumIndex(2).data().toString(),
              QStringLiteral("Nevermind"));
     QCOMPARE(tree->tree_model()->AlbumIndex(2).parent(), nirvana);
-    QCOMPARE(window_->album_store()->Record(2)->store_index, 2);
+    QCOMPARE(
+        window_->album_store()->RowOf(window_->album_store()->Record(2).get()),
+        2);
     QCOMPARE(Number(*store_, "Startup"), 1);
     QVERIFY(indexed.count() > 0 || indexed.wait(5000));
     const std::string root = home_->Path("music");

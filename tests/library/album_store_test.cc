@@ -1,6 +1,7 @@
 #include "library/album_store.h"
 
 #include <QAbstractItemModelTester>
+#include <QItemSelectionModel>
 #include <QTest>
 
 #include "library/album_tree.h"
@@ -8,6 +9,12 @@
 
 namespace vellumix {
 namespace {
+
+QStringList Strings(std::initializer_list<const char*> texts) {
+  QStringList list;
+  for (const char* text : texts) list << QString::fromUtf8(text);
+  return list;
+}
 
 AlbumEntry Entry(const std::string& name, uint32_t time = 0) {
   auto record = std::make_shared<AlbumRecord>();
@@ -53,6 +60,85 @@ class AlbumStoreTest : public QObject {
                qPrintable(names.join(QLatin1Char(','))));
     }
     QCOMPARE(store.data(store.index(0)).toString(), QStringLiteral("0 first"));
+  }
+
+  void MergesCarrySelectionAndPersistentIndexes_data() {
+    QTest::addColumn<bool>("queued");
+    QTest::newRow("added at once") << false;
+    QTest::newRow("queued, then flushed") << true;
+  }
+  void MergesCarrySelectionAndPersistentIndexes() {
+    QFETCH(bool, queued);
+    AlbumStore store;
+    QAbstractItemModelTester tester(
+        &store, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    store.AddAlbums(Entries({"m1", "m2", "m3", "x"}));
+    QItemSelectionModel selection(&store);
+    selection.select(store.index(1), QItemSelectionModel::Select);
+    selection.setCurrentIndex(store.index(2), QItemSelectionModel::Select);
+    const QPersistentModelIndex held(store.index(3));
+    std::vector<AlbumEntry> before = Entries({"b", "a", "m2a", "c"});
+    if (queued) {
+      store.QueueAlbums(std::move(before));
+      store.FlushAlbums();
+    } else {
+      store.AddAlbums(std::move(before));
+    }
+    QCOMPARE(Names(store),
+             Strings({"a", "b", "c", "m1", "m2", "m2a", "m3", "x"}));
+    QStringList selected;
+    for (const QModelIndex& index : selection.selectedIndexes()) {
+      selected << index.data().toString();
+    }
+    QCOMPARE(selected, Strings({"m2", "m3"}));
+    QCOMPARE(selection.currentIndex().data().toString(), QStringLiteral("m3"));
+    QCOMPARE(held.data().toString(), QStringLiteral("x"));
+    for (int row = 0; row < store.size(); ++row) {
+      QCOMPARE(store.RowOf(store.Record(row).get()), row);
+      QCOMPARE(store.FindAlbum(store.DisplayName(row)), row);
+    }
+  }
+
+  void QueuedRowsWaitForAShareOfTheStore() {
+    AlbumStore store;
+    QAbstractItemModelTester tester(
+        &store, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    std::vector<AlbumEntry> many;
+    for (int i = 0; i < 100; ++i)
+      many.push_back(Entry("n" + std::to_string(i)));
+    store.QueueAlbums(std::move(many));  // an empty store takes them at once
+    QCOMPARE(store.size(), 100);
+    store.QueueAlbums(Entries({"a"}));
+    QCOMPARE(store.size(), 100);  // too few to be worth a pass
+    QCOMPARE(store.FindAlbum("a"), -1);
+    store.FlushAlbums();
+    QCOMPARE(store.size(), 101);
+    QCOMPARE(store.FindAlbum("A"), 0);
+    store.QueueAlbums(Entries({"b"}));
+    store.ClearAlbumStore();  // a Refresh drops what waits too
+    store.FlushAlbums();
+    QCOMPARE(store.size(), 0);
+  }
+
+  void InvalidBytesKeepAlbumsApart() {
+    AlbumStore store;
+    store.AddAlbums(Entries(
+        {"Caf\xe9 - A", "Caf\xe8 - B", "Caf\xe9", "Caf\xe8", "CAF\xe9"}));
+    const int e9 = store.FindAlbum("Caf\xe9");
+    const int e8 = store.FindAlbum("Caf\xe8");
+    QVERIFY(e9 >= 0 && e8 >= 0 && e9 != e8);
+    QCOMPARE(store.DisplayName(e9), std::string("Caf\xe9"));  // the first
+    QCOMPARE(store.DisplayName(e8), std::string("Caf\xe8"));
+    QCOMPARE(store.FindAlbum("caf\xe9"), e9);  // the valid part folds
+    QCOMPARE(store.FindAlbum("Caf\xe7"), -1);
+    QCOMPARE(store.FindAlbum("Caf\xef\xbf\xbd"), -1);  // U+FFFD itself
+    // The tree's grouping keeps the two artists apart as well.
+    AlbumStore artists;
+    artists.AddAlbums(Entries({"Caf\xe9 - A", "Caf\xe8 - B"}));
+    QCOMPARE(PlanAlbumTree(artists, false).size(), size_t{2});
+    QVERIFY(CompareWithoutCase("Caf\xe9", "Caf\xe8") != 0);
+    QVERIFY(CompareWithoutCase("Caf\xe8", "Caf\xe9") != 0);
+    QCOMPARE(CompareWithoutCase("\xc3\xa9t\xe9", "\xc3\x89T\xe9"), 0);
   }
 
   void FindAlbumIgnoresCaseAndTakesTheFirst() {
@@ -121,6 +207,10 @@ class AlbumStoreTest : public QObject {
         << QStringLiteral("/media/Music") << QStringLiteral("Live");
     QTest::newRow("leading separator")
         << QStringLiteral(" - Live") << QString() << QStringLiteral("Live");
+    QTest::newRow("dash alone")
+        << QStringLiteral(" - ") << QString() << QString();
+    QTest::newRow("colon alone")
+        << QStringLiteral(" : ") << QString() << QString();
     QTest::newRow("the alone")
         << QStringLiteral("The - Live") << QStringLiteral("The")
         << QStringLiteral("Live");
@@ -146,7 +236,7 @@ class AlbumStoreTest : public QObject {
       QStringList albums;
       for (const TreeAlbumNode& album : artist.albums) {
         albums << QString::fromStdString(album.text);
-        QCOMPARE(store.Record(album.row)->store_index, album.row);
+        QCOMPARE(store.RowOf(store.Record(album.row).get()), album.row);
       }
       artists << QString::fromStdString(artist.text) + QStringLiteral(": ") +
                      albums.join(QStringLiteral(", "));

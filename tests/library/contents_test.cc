@@ -1,11 +1,29 @@
 #include "library/contents.h"
 
 #include <QAbstractItemModelTester>
+#include <QItemSelectionModel>
 #include <QTest>
 
 #include "support/test_home.h"
 
 namespace vellumix {
+namespace {
+
+QStringList Strings(std::initializer_list<const char*> texts) {
+  QStringList list;
+  for (const char* text : texts) list << QString::fromUtf8(text);
+  return list;
+}
+
+QStringList Texts(const ContentsModel& model) {
+  QStringList texts;
+  for (int row = 0; row < model.size(); ++row) {
+    texts << model.data(model.index(row)).toString();
+  }
+  return texts;
+}
+
+}  // namespace
 
 class ContentsTest : public QObject {
   Q_OBJECT
@@ -75,6 +93,53 @@ class ContentsTest : public QObject {
     QCOMPARE(model.data(model.index(0)).toString(), QStringLiteral("z"));
     QCOMPARE(model.data(model.index(0), ContentsModel::kImageRole).toInt(),
              static_cast<int>(kLatestImage));
+  }
+
+  void MergedItemsCarryTheSelection() {
+    ContentsModel model;
+    QAbstractItemModelTester tester(
+        &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    auto record = std::make_shared<AlbumRecord>();
+    model.Reset(ContentsForm::kTracks);
+    model.AddItems(
+        {{"n 1", record, kTrackImage}, {"n 2", record, kTrackImage}});
+    QItemSelectionModel selection(&model);
+    selection.select(model.index(0), QItemSelectionModel::Select);
+    selection.setCurrentIndex(model.index(1), QItemSelectionModel::Select);
+    model.AddItems(
+        {{"c 1", record, kTrackImage}, {"n 15", record, kTrackImage}});
+    QCOMPARE(Texts(model), Strings({"c 1", "n 1", "n 15", "n 2"}));
+    QStringList selected;
+    for (const QModelIndex& index : selection.selectedIndexes()) {
+      selected << index.data().toString();
+    }
+    selected.sort();
+    QCOMPARE(selected, Strings({"n 1", "n 2"}));
+    QCOMPARE(selection.currentIndex().data().toString(), QStringLiteral("n 2"));
+  }
+
+  void OrderedItemsNeedNoSorting() {
+    ContentsModel model;
+    QAbstractItemModelTester tester(
+        &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    auto record = std::make_shared<AlbumRecord>();
+    model.Reset(ContentsForm::kThumbnails);
+    // Taken as given: the store's order is the list's.
+    model.AddOrderedItems(
+        {{"b", record, kFolderImage}, {"a", record, kFolderImage}});
+    QCOMPARE(Texts(model), Strings({"b", "a"}));
+    model.Reset(ContentsForm::kTracks);
+    model.AddOrderedItems(
+        {{"a", record, kTrackImage}, {"c", record, kTrackImage}});
+    model.AddOrderedItems({{"b", record, kTrackImage}});  // not empty: sorted
+    QCOMPARE(Texts(model), Strings({"a", "b", "c"}));
+    // An unsorted list that becomes a track list keeps its rows and sorts
+    // the new ones in.
+    model.Reset(ContentsForm::kUnsortedAlbums);
+    model.AddItems({{"z", record, kLatestImage}, {"y", record, kLatestImage}});
+    model.SetForm(ContentsForm::kTracks);
+    model.AddItems({{"zz", record, kTrackImage}});
+    QCOMPARE(model.size(), 3);
   }
 
   void ThumbnailPicturesAreAskedForOnce() {

@@ -84,7 +84,6 @@ class LibraryFilesTest : public QObject {
       QCOMPARE(prepared.tree[i].first_row, direct[i].first_row);
       QCOMPARE(prepared.tree[i].albums.size(), direct[i].albums.size());
     }
-    QCOMPARE(prepared.albums[2].record->store_index, 2);
     QVERIFY(PrepareAlbumCache(home_->Path("none.002"), false).albums.empty());
   }
 
