@@ -19,6 +19,10 @@ class SilentPrompter : public Prompter {
     return false;
   }
   bool BrowseForFolder(QWidget*, std::string*) override { return false; }
+  bool ChooseSaveFile(QWidget*, const std::string&, const std::string&,
+                      const std::string&, std::string*) override {
+    return false;
+  }
 };
 
 class NoShell : public Shell {

@@ -1,3 +1,5 @@
+#include <signal.h>
+
 #include <QApplication>
 #include <QIcon>
 #include <QScreen>
@@ -9,6 +11,9 @@
 #include "dialogs/prompter.h"
 
 int main(int argc, char** argv) {
+  // A copy beyond the file-size limit fails like one onto a full disk,
+  // instead of ending the program.
+  signal(SIGXFSZ, SIG_IGN);
   QApplication app(argc, argv);
   // The window's shut-down decides when the program ends, not the last
   // visible window: a tray-hidden window is not visible.

@@ -21,6 +21,7 @@
 #include "app/commands.h"
 #include "app/contents_view.h"
 #include "app/cover_display.h"
+#include "app/export_commands.h"
 #include "app/status_panes.h"
 #include "common/atomic_file.h"
 #include "common/program_info.h"
@@ -58,6 +59,7 @@ MainWindow::MainWindow(SettingsStore store, Settings settings,
     menu_.view->actions()[view]->setCheckable(true);
   }
   CreatePanes();
+  exports_ = new ExportCommands(this, services_.prompter, &last_browse_folder_);
   connect(loader_, &LibraryLoader::scanFinished, this,
           &MainWindow::OnScanFinished);
   connect(loader_, &LibraryLoader::trackIndexWritten, this,
@@ -469,6 +471,21 @@ void MainWindow::RunCommand(int id, intptr_t param) {
     case kEnqueue:
       SelectAllIfNone();
       PlaySelection(id == kEnqueue ? 1 : 0);
+      break;
+    case kCreatePlaylist:
+      SelectAllIfNone();
+      exports_->CreateList(ExportCommands::ListKind::kPlaylist, false);
+      break;
+    case kExportText:
+    case kExportTabSeparated:
+      exports_->CreateList(ExportCommands::ListKind::kTextList,
+                           id == kExportTabSeparated);
+      break;
+    case kTransferFiles:
+      exports_->TransferFiles();
+      break;
+    case kExportHtml:
+      exports_->ExportHtml();
       break;
     case kExpandAll:
     case kCollapseAll:

@@ -30,6 +30,7 @@ class AlbumTreeView;
 class BrowseController;
 class ContentsView;
 class CoverDisplay;
+class ExportCommands;
 class LibraryLoader;
 class Prompter;
 class Shell;
@@ -113,6 +114,7 @@ class MainWindow : public QMainWindow {
   CoverDisplay* cover() const { return cover_; }
   QSplitter* splitter() const { return splitter_; }
   LibraryLoader* loader() const { return loader_; }
+  ExportCommands* exports() const { return exports_; }
 
  Q_SIGNALS:
   // The window has shut down; the program ends with code 0.
@@ -165,6 +167,7 @@ class MainWindow : public QMainWindow {
   BrowseController* browse_ = nullptr;
   StatusPanes* status_ = nullptr;
   CoverDisplay* cover_ = nullptr;
+  ExportCommands* exports_ = nullptr;
   QSystemTrayIcon* tray_ = nullptr;
   QPointer<QMenu> tray_menu_;
   QRect wanted_outer_;

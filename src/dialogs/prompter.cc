@@ -37,4 +37,16 @@ bool QtPrompter::BrowseForFolder(QWidget* owner, std::string* folder) {
   return true;
 }
 
+bool QtPrompter::ChooseSaveFile(QWidget* owner, const std::string& title,
+                                const std::string& filter_name,
+                                const std::string& pattern, std::string* path) {
+  const QString filter = DisplayText(filter_name) + QStringLiteral(" (") +
+                         DisplayText(pattern) + QStringLiteral(")");
+  const QString chosen = QFileDialog::getSaveFileName(owner, DisplayText(title),
+                                                      QString(), filter);
+  if (chosen.isEmpty()) return false;
+  *path = QFile::encodeName(chosen).toStdString();
+  return true;
+}
+
 }  // namespace vellumix

@@ -1,4 +1,4 @@
-// The seam to the user's answers: message boxes and the folder picker. One
+// The seam to the user's answers: message boxes and the two file pickers. One
 // real implementation shows Qt dialogs; tests use a fake that records each
 // question and answers from a script.
 #ifndef VELLUMIX_DIALOGS_PROMPTER_H_
@@ -26,6 +26,14 @@ class Prompter {
   // The folder browser, opened at `*folder`. On a choice, writes the chosen
   // path into `*folder` and returns true; a cancel changes nothing.
   virtual bool BrowseForFolder(QWidget* owner, std::string* folder) = 0;
+
+  // The save dialog titled `title`, offering one filter (`filter_name`,
+  // `pattern`), asking before an existing file is replaced. On a choice,
+  // writes the chosen path into `*path` and returns true.
+  virtual bool ChooseSaveFile(QWidget* owner, const std::string& title,
+                              const std::string& filter_name,
+                              const std::string& pattern,
+                              std::string* path) = 0;
 };
 
 class QtPrompter : public Prompter {
@@ -35,6 +43,9 @@ class QtPrompter : public Prompter {
   bool AskYesNo(QWidget* owner, const std::string& caption,
                 const std::string& text) override;
   bool BrowseForFolder(QWidget* owner, std::string* folder) override;
+  bool ChooseSaveFile(QWidget* owner, const std::string& title,
+                      const std::string& filter_name,
+                      const std::string& pattern, std::string* path) override;
 };
 
 }  // namespace vellumix

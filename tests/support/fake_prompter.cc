@@ -34,4 +34,19 @@ bool FakePrompter::BrowseForFolder(QWidget* owner, std::string* folder) {
   return true;
 }
 
+bool FakePrompter::ChooseSaveFile(QWidget* owner, const std::string& title,
+                                  const std::string& filter_name,
+                                  const std::string& pattern,
+                                  std::string* path) {
+  Record({Kind::kChooseSaveFile, title, filter_name + " (" + pattern + ")",
+          owner && owner->isVisible()});
+  if (save_answers.empty() || !save_answers.front()) {
+    if (!save_answers.empty()) save_answers.pop_front();
+    return false;
+  }
+  *path = *save_answers.front();
+  save_answers.pop_front();
+  return true;
+}
+
 }  // namespace vellumix::testing

@@ -1,0 +1,167 @@
+#include "app/export_commands.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProgressBar>
+
+#include "app/album_tree_view.h"
+#include "app/browse_controller.h"
+#include "app/contents_view.h"
+#include "app/main_window.h"
+#include "app/status_panes.h"
+#include "app/work_progress.h"
+#include "common/file_copy.h"
+#include "dialogs/prompter.h"
+#include "library/album_store.h"
+#include "playback/list_export.h"
+#include "playback/transfer.h"
+
+namespace vellumix {
+namespace {
+
+// A JPEG of the program's icon for albums without any picture.
+std::string BuiltinPicture() {
+  QImage picture(120, 120, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(QRect(12, 12, 96, 96),
+                    QImage(QStringLiteral(":/vellumix.png")));
+  painter.end();
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  picture.save(&buffer, "JPEG", 90);
+  return bytes.toStdString();
+}
+
+std::string CurrentFolder() {
+  return QFile::encodeName(QDir::currentPath()).toStdString();
+}
+
+}  // namespace
+
+ExportCommands::ExportCommands(MainWindow* window, Prompter* prompter,
+                               std::string* last_browse_folder)
+    : QObject(window),
+      window_(window),
+      prompter_(prompter),
+      last_browse_folder_(last_browse_folder),
+      work_(new BackgroundWork(this)),
+      progress_(new WorkProgress(this)) {
+  connect(work_, &BackgroundWork::progressed, progress_, &WorkProgress::Step);
+  connect(work_, &BackgroundWork::finished, this, [this](bool completed) {
+    progress_->End();
+    Q_EMIT workFinished(completed);
+  });
+}
+
+void ExportCommands::StartWork(int count, bool show_bar,
+                               BackgroundWork::Task task) {
+  if (work_->busy()) return;
+  QProgressBar* bar = nullptr;
+  if (show_bar) {
+    StatusPanes* status = window_->status_panes();
+    bar = CreateProgressBar(status, window_->settings().splitter_position,
+                            status->mapTo(window_, QPoint(0, 0)).x(), count);
+  }
+  progress_->Begin(bar, [this] { work_->RequestStop(); });
+  work_->Start(std::move(task));
+}
+
+void ExportCommands::CreateList(ListKind kind, bool tabs) {
+  if (busy()) return;
+  const bool playlist = kind == ListKind::kPlaylist;
+  std::string chosen;
+  if (!prompter_->ChooseSaveFile(
+          window_, tr("Create list...").toStdString(),
+          (playlist ? tr("m3u file") : tr("Text file")).toStdString(),
+          playlist ? "*.m3u" : "*.txt", &chosen)) {
+    return;
+  }
+  if (playlist) {
+    window_->PlaySelection(0, WithListExtension(chosen, ".m3u"));
+    return;
+  }
+  const AlbumStore* store = window_->album_store();
+  std::vector<std::string> names;
+  names.reserve(static_cast<size_t>(store->size()));
+  for (int row = 0; row < store->size(); ++row) {
+    names.push_back(store->DisplayName(row));
+  }
+  StartWork(0, false,
+            [path = WithListExtension(chosen, ".txt"), names = std::move(names),
+             tabs](const BackgroundWork::Control&) {
+              WriteAlbumList(path, names, tabs);
+              return true;
+            });
+}
+
+void ExportCommands::TransferFiles() {
+  if (busy()) return;
+  ContentsView* view = window_->contents_view();
+  if (view->ShowsThumbnails()) {
+    // Only the first selected album goes, with all its tracks.
+    const std::vector<int> selected = view->SelectedRows();
+    if (selected.empty()) return;
+    const AlbumRef record = view->contents()->Item(selected.front()).record;
+    AlbumTreeView* tree = window_->album_tree();
+    tree->SelectItem(tree->tree_model()->AlbumIndex(
+        window_->album_store()->RowOf(record.get())));
+    if (view->ShowsThumbnails()) return;  // the album was not listed
+    view->SelectAll();
+  }
+  if (!prompter_->BrowseForFolder(window_, last_browse_folder_)) return;
+  const std::vector<int> rows = view->SelectedRows();
+  std::vector<TransferCopy> copies = PlanTransfer(
+      *view->contents(), rows, window_->browse()->album_list_flag(),
+      window_->settings().scheme_track, *last_browse_folder_);
+  const int count = static_cast<int>(copies.size());
+  StartWork(count, true,
+            [copies = std::move(copies)](const BackgroundWork::Control& work) {
+              for (size_t i = 0; i < copies.size(); ++i) {
+                if (work.stop.stop_requested()) return false;
+                if (!copies[i].source.empty()) {
+                  // Failures pass silently; the next item follows.
+                  CopyWholeFile(copies[i].source, copies[i].target,
+                                CopyMode::kNoReplace, /*sync=*/true);
+                }
+                work.step(static_cast<int>(i + 1));
+              }
+              return true;
+            });
+}
+
+void ExportCommands::ExportHtml() {
+  if (busy()) return;
+  std::string folder;  // nothing preselected
+  if (!prompter_->BrowseForFolder(window_, &folder)) return;
+  HtmlExportPlan plan;
+  plan.output_folder = folder;
+  plan.pic_name = window_->settings().pic_name;
+  plan.fallback_folder = CurrentFolder();
+  plan.builtin_picture = BuiltinPicture();
+  const std::vector<std::string> formats =
+      window_->store().ReadList(SettingsList::kFormats);
+  const AlbumStore* store = window_->album_store();
+  plan.albums.reserve(static_cast<size_t>(store->size()));
+  for (int row = 0; row < store->size(); ++row) {
+    const AlbumRef& record = store->Record(row);
+    plan.albums.push_back({store->DisplayName(row), record->folder_path,
+                           record->format_index < formats.size()
+                               ? formats[record->format_index]
+                               : std::string()});
+  }
+  const int count = store->size();
+  StartWork(count, true,
+            [plan = std::move(plan)](const BackgroundWork::Control& work) {
+              return vellumix::ExportHtml(
+                  plan,
+                  {[&work] { return work.stop.stop_requested(); }, work.step});
+            });
+}
+
+}  // namespace vellumix

@@ -1,0 +1,323 @@
+#include <QApplication>
+#include <QDir>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/album_tree_view.h"
+#include "app/browse_controller.h"
+#include "app/commands.h"
+#include "app/contents_view.h"
+#include "app/export_commands.h"
+#include "app/main_window.h"
+#include "app/status_panes.h"
+#include "app/work_progress.h"
+#include "library/album_store.h"
+#include "support/failing_disk.h"
+#include "support/fake_prompter.h"
+#include "support/fake_shell.h"
+#include "support/settings_values.h"
+#include "support/test_home.h"
+#include "support/window_fixture.h"
+
+namespace vellumix {
+namespace {
+
+using testing::FakePrompter;
+using testing::ReadFile;
+using testing::Write;
+
+QStringList Entries(const std::string& folder) {
+  return QDir(QString::fromStdString(folder))
+      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                 QDir::Name);
+}
+
+}  // namespace
+
+class ExportWindowTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void init() {
+    home_ = std::make_unique<testing::TestHome>();
+    store_ = std::make_unique<SettingsStore>("vellumix");
+    prompter_ = FakePrompter();
+    shell_ = testing::FakeShell();
+    Write(*store_, "Version", 117);
+    Write(*store_, "SchemeAlbum", 1);
+    store_->ReplaceList(SettingsList::kFormats, {"*.mp3"});
+    store_->ReplaceList(SettingsList::kPaths, {home_->Path("music")});
+    home_->MakeFile("music/Nirvana/Nevermind/01 - Smells Like Teen Spirit.mp3",
+                    "spirit");
+    home_->MakeFile("music/Nirvana/Nevermind/02 - Title - Live.mp3", "live");
+    home_->MakeFile("music/Nirvana/Bleach/01 - Blew.mp3", "blew");
+    home_->MakeFile("music/Cream/Wheels/01 - White Room.mp3", "room");
+  }
+  void cleanup() {
+    window_.reset();
+    home_.reset();
+  }
+
+  void CreatePlaylistNamesAndPlaysIt_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("appended")
+        << QStringLiteral("party") << QStringLiteral("party.m3u");
+    QTest::newRow("case counts")
+        << QStringLiteral("PARTY.M3U") << QStringLiteral("PARTY.M3U.m3u");
+    QTest::newRow("only the extension")
+        << QStringLiteral(".m3u") << QStringLiteral(".m3u");
+  }
+  void CreatePlaylistNamesAndPlaysIt() {
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    Start();
+    SelectAlbum("Nirvana - Nevermind");
+    const std::string lists = home_->MakeFolder("lists");
+    prompter_.save_answers.push_back(lists + "/" + chosen.toStdString());
+    window_->RunCommand(kCreatePlaylist);  // nothing selected: all of it
+    QCOMPARE(prompter_.prompts.size(), size_t{1});
+    QCOMPARE(prompter_.prompts[0].kind, FakePrompter::Kind::kChooseSaveFile);
+    QCOMPARE(prompter_.prompts[0].caption, std::string("Create list..."));
+    QCOMPARE(prompter_.prompts[0].text, std::string("m3u file (*.m3u)"));
+    const std::string playlist = lists + "/" + written.toStdString();
+    const std::string album = home_->Path("music/Nirvana/Nevermind");
+    QCOMPARE(ReadFile(playlist), album +
+                                     "/01 - Smells Like Teen Spirit.mp3\r\n" +
+                                     album + "/02 - Title - Live.mp3\r\n");
+    QCOMPARE(Entries(lists), QStringList{written});
+    QCOMPARE(shell_.files.size(), size_t{1});
+    QCOMPARE(shell_.files[0].path, playlist);
+    // A cancelled dialog does nothing.
+    prompter_.save_answers.push_back(std::nullopt);
+    window_->RunCommand(kCreatePlaylist);
+    QCOMPARE(shell_.files.size(), size_t{1});
+  }
+
+  void TextListsByteForByte() {
+    home_->MakeFile("music/Björk/Post/01 - Army of Me.mp3");
+    Start();
+    const std::string lists = home_->MakeFolder("lists");
+    prompter_.save_answers = {lists + "/plain", lists + "/tabs.txt"};
+    window_->RunCommand(kExportText);
+    QVERIFY(WaitForWork());
+    window_->RunCommand(kExportTabSeparated);
+    QVERIFY(WaitForWork());
+    QCOMPARE(prompter_.prompts[0].text, std::string("Text file (*.txt)"));
+    QCOMPARE(prompter_.prompts[1].caption, std::string("Create list..."));
+    QCOMPARE(ReadFile(lists + "/plain.txt"),
+             std::string("Björk - Post\r\nCream - Wheels\r\nNirvana - "
+                         "Bleach\r\nNirvana - Nevermind\r\n"));
+    QCOMPARE(ReadFile(lists + "/tabs.txt"),
+             std::string("Björk\t Post\r\nCream\t Wheels\r\nNirvana\t "
+                         "Bleach\r\nNirvana\t Nevermind\r\n"));
+    QCOMPARE(Entries(lists), QStringList({QStringLiteral("plain.txt"),
+                                          QStringLiteral("tabs.txt")}));
+  }
+
+  void TransferNamesTheCopies_data() {
+    QTest::addColumn<int>("scheme");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("track numbers")
+        << 0
+        << QStringList({QStringLiteral("Nirvana - Smells Like Teen Spirit.mp3"),
+                        QStringLiteral("Title - Live.mp3")});
+    QTest::newRow("names kept")
+        << 1
+        << QStringList({QStringLiteral("01 - Smells Like Teen Spirit.mp3"),
+                        QStringLiteral("02 - Title - Live.mp3")});
+  }
+  void TransferNamesTheCopies() {
+    QFETCH(int, scheme);
+    QFETCH(QStringList, names);
+    Write(*store_, "SchemeTrack", scheme);
+    Start();
+    SelectAlbum("Nirvana - Nevermind");
+    window_->contents_view()->SelectAll();
+    const std::string stick = home_->MakeFolder("stick");
+    prompter_.folder_answers = {stick, stick};
+    window_->RunCommand(kTransferFiles);
+    QVERIFY(WaitForWork());
+    QCOMPARE(Entries(stick), names);
+    QCOMPARE(ReadFile(stick + "/" + names[0].toStdString()),
+             std::string("spirit"));
+    QCOMPARE(ReadFile(stick + "/" + names[1].toStdString()),
+             std::string("live"));
+    // The second time copies nothing and replaces nothing; the browser
+    // opens where the last one ended.
+    home_->MakeFile("stick/" + names[0].toStdString(), "mine");
+    window_->RunCommand(kTransferFiles);
+    QVERIFY(WaitForWork());
+    QCOMPARE(Entries(stick), names);
+    QCOMPARE(ReadFile(stick + "/" + names[0].toStdString()),
+             std::string("mine"));
+    QCOMPARE(prompter_.prompts.size(), size_t{2});
+    QCOMPARE(prompter_.prompts[0].text, std::string());
+    QCOMPARE(prompter_.prompts[1].text, stick);
+    QCOMPARE(shell_.files.size(), size_t{0});
+  }
+
+  void TransferFromThumbnailsTakesTheFirstSelectedAlbum() {
+    Start();
+    AlbumTreeView* tree = window_->album_tree();
+    tree->SelectItem(tree->model()->index(1, 0, tree->music_root()));
+    ContentsView* view = window_->contents_view();
+    QVERIFY(view->ShowsThumbnails());
+    // No thumbnail selected: nothing to transfer, nothing asked.
+    window_->RunCommand(kTransferFiles);
+    QVERIFY(prompter_.prompts.empty());
+    view->selectionModel()->select(view->contents()->index(1),
+                                   QItemSelectionModel::Select);
+    view->selectionModel()->select(view->contents()->index(0),
+                                   QItemSelectionModel::Select);
+    const std::string stick = home_->MakeFolder("stick");
+    prompter_.folder_answers = {stick};
+    window_->RunCommand(kTransferFiles);
+    QVERIFY(WaitForWork());
+    QCOMPARE(Entries(stick), QStringList{QStringLiteral("Nirvana - Blew.mp3")});
+    QVERIFY(!view->ShowsThumbnails());
+    QCOMPARE(window_->browse()->current_album_folder(),
+             home_->Path("music/Nirvana/Bleach"));
+  }
+
+  void EscapeStopsBetweenTwoFiles() {
+    const std::string track(32 * 1024, 't');
+    for (int i = 0; i < 300; ++i) {
+      char name[64];
+      std::snprintf(name, sizeof name, "music/Many/Tracks/%03d - Song.mp3", i);
+      home_->MakeFile(name, track);
+    }
+    Write(*store_, "SchemeTrack", 1);
+    Start();
+    window_->show();
+    SelectAlbum("Many - Tracks");
+    window_->contents_view()->SelectAll();
+    const std::string stick = home_->MakeFolder("stick");
+    prompter_.folder_answers = {stick};
+    QSignalSpy finished(window_->exports(), &ExportCommands::workFinished);
+    window_->RunCommand(kTransferFiles);
+    QProgressBar* bar = window_->exports()->progress()->bar();
+    QVERIFY(bar != nullptr);
+    QCOMPARE(bar->maximum(), 300);
+    StatusPanes* status = window_->status_panes();
+    QCOMPARE(bar->geometry(),
+             QRect(window_->settings().splitter_position + 4 -
+                       status->mapTo(window_.get(), QPoint(0, 0)).x(),
+                   2, 148, 18));
+    QVERIFY(QApplication::overrideCursor() != nullptr);
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    // Input waits: Enter would play.
+    QTest::keyClick(window_->contents_view(), Qt::Key_Return);
+    QVERIFY(shell_.files.empty());
+    QTest::keyClick(window_->contents_view(), Qt::Key_Escape);
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(finished.at(0).at(0).toBool(), false);
+    const QStringList copied = Entries(stick);
+    QVERIFY(copied.size() < 300);
+    for (const QString& name : copied) {
+      QCOMPARE(ReadFile(stick + "/" + name.toStdString()), track);
+    }
+    QVERIFY(window_->exports()->progress()->bar() == nullptr);
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+    // Input reaches the window again.
+    QTest::keyClick(window_->contents_view(), Qt::Key_Return);
+    QCOMPARE(shell_.files.size(), size_t{1});
+  }
+
+  void HtmlCatalogueThroughTheWindow() {
+    home_->MakeFile("music/Tom & Jerry/<Live> Ünïcode/01 - A <b> & c.mp3");
+    home_->MakeFile("music/Cream/Wheels/folder.jpg",
+                    testing::EncodedPicture(QSize(50, 50), Qt::red, "JPEG"));
+    Start();
+    const std::string out = home_->MakeFolder("catalogue");
+    prompter_.folder_answers = {out};
+    QSignalSpy finished(window_->exports(), &ExportCommands::workFinished);
+    window_->RunCommand(kExportHtml);
+    QProgressBar* bar = window_->exports()->progress()->bar();
+    QVERIFY(bar != nullptr);
+    QCOMPARE(bar->maximum(), 4);
+    QList<int> values;
+    connect(bar, &QProgressBar::valueChanged,
+            [&values](int value) { values << value; });
+    QVERIFY(finished.wait(5000));
+    QVERIFY(finished.at(0).at(0).toBool());
+    QCOMPARE(values.last(), 4);
+    QCOMPARE(prompter_.prompts.size(), size_t{1});
+    QCOMPARE(prompter_.prompts[0].text, std::string());  // none preselected
+    const std::string page = ReadFile(out + "/Vell1.html");
+    QVERIFY(page.find("charset=utf-8") != std::string::npos);
+    QVERIFY(page.find("<strong>Tom &amp; Jerry - &lt;Live&gt; Ünïcode"
+                      "</strong>") != std::string::npos);
+    QVERIFY(page.find("01 - A &lt;b&gt; &amp; c<br>") != std::string::npos);
+    QCOMPARE(Entries(out + "/Vell"),
+             QStringList({QStringLiteral("0.jpg"), QStringLiteral("1.jpg"),
+                          QStringLiteral("2.jpg"), QStringLiteral("3.jpg")}));
+    QCOMPARE(ReadFile(out + "/Vell/0.jpg"),
+             ReadFile(home_->Path("music/Cream/Wheels/folder.jpg")));
+    // The rest have no picture: the built-in one, a real JPEG.
+    QImage builtin;
+    QVERIFY(builtin.loadFromData(
+        QByteArray::fromStdString(ReadFile(out + "/Vell/3.jpg")), "JPEG"));
+    QCOMPARE(builtin.size(), QSize(120, 120));
+  }
+
+  void AFailedTransferReportsNothing() {
+    Start();
+    SelectAlbum("Nirvana - Nevermind");
+    window_->contents_view()->SelectAll();
+    const std::string stick = home_->MakeFolder("stick");
+    {
+      testing::ReadOnlyFolder locked(stick);
+      if (!locked.ok()) QSKIP("no way to lock a folder here");
+      prompter_.folder_answers = {stick};
+      window_->RunCommand(kTransferFiles);
+      QVERIFY(WaitForWork());
+    }
+    QCOMPARE(Entries(stick), QStringList());
+    QCOMPARE(prompter_.prompts.size(), size_t{1});  // the browser only
+    // A full disk: the first copy fails whole, the small one gets through.
+    home_->MakeFile("music/Nirvana/Nevermind/01 - Smells Like Teen Spirit.mp3",
+                    std::string(256 * 1024, 's'));
+    {
+      testing::FileSizeLimit full(64 * 1024);
+      prompter_.folder_answers = {stick};
+      window_->RunCommand(kTransferFiles);
+      QVERIFY(WaitForWork());
+    }
+    QCOMPARE(Entries(stick), QStringList{QStringLiteral("Title - Live.mp3")});
+    QCOMPARE(prompter_.prompts.size(), size_t{2});
+    window_->RunCommand(kPlay);  // the program goes on
+    QCOMPARE(shell_.files.size(), size_t{1});
+  }
+
+ private:
+  void SelectAlbum(const std::string& name) {
+    AlbumTreeView* tree = window_->album_tree();
+    tree->SelectItem(tree->tree_model()->AlbumIndex(
+        window_->album_store()->FindAlbum(name)));
+  }
+
+  void Start() {
+    window_ = testing::StartProgram(&shell_, &prompter_);
+    QVERIFY(window_);
+    QVERIFY(testing::WaitForLibrary(window_.get()));
+  }
+
+  bool WaitForWork() {
+    if (!window_->exports()->busy()) return false;
+    QSignalSpy finished(window_->exports(), &ExportCommands::workFinished);
+    return finished.wait(5000);
+  }
+
+  std::unique_ptr<testing::TestHome> home_;
+  std::unique_ptr<SettingsStore> store_;
+  testing::FakeShell shell_;
+  testing::FakePrompter prompter_;
+  std::unique_ptr<MainWindow> window_;
+};
+
+}  // namespace vellumix
+
+VELLUMIX_TEST_MAIN(vellumix::ExportWindowTest)
+#include "export_window_test.moc"
