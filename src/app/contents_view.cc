@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QPainter>
+#include <QThread>
 
 #include "covers/picture.h"
 
@@ -38,21 +39,18 @@ QImage ThumbnailPicture(const std::string& folder, const std::string& pic_name,
 }
 
 ContentsView::ContentsView(QWidget* parent)
-    : QListView(parent), model_(new ContentsModel(this)) {
+    : QListView(parent),
+      model_(new ContentsModel(this)),
+      pictures_(std::clamp(QThread::idealThreadCount() - 1, 1, 4)) {
   setModel(model_);
   setUniformItemSizes(true);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
-  pictures_.setMaxThreadCount(
-      std::clamp(QThread::idealThreadCount() - 1, 1, 4));
   connect(model_, &ContentsModel::pictureWanted, this,
           &ContentsView::LoadPicture);
-}
-
-ContentsView::~ContentsView() {
-  ++*generation_;  // the queued decodes give up
-  pictures_.clear();
-  pictures_.waitForDone();
+  // The pictures of a listing that has gone are not decoded.
+  connect(model_, &QAbstractItemModel::modelReset, &pictures_,
+          &PictureLoader::Cancel);
 }
 
 void ContentsView::SetContentsForm(bool sorted) {
@@ -72,7 +70,6 @@ void ContentsView::SetThumbnailForm(int thumb_size,
   placeholder.fill(palette().color(QPalette::Window));
   model_->SetPlaceholder(placeholder);
   model_->Reset(ContentsForm::kThumbnails);
-  *generation_ = model_->generation();
   setViewMode(QListView::IconMode);
   setMovement(QListView::Static);
   setResizeMode(QListView::Adjust);
@@ -86,15 +83,27 @@ void ContentsView::LoadPicture(int generation, int row) {
   const std::string folder = model_->Item(row).record->folder_path;
   const std::string pic_name = pic_name_;
   const int size = thumb_size_;
-  const std::shared_ptr<std::atomic<int>> current = generation_;
   ContentsModel* model = model_;
-  pictures_.start([=] {
-    if (current->load() != generation) return;  // a newer listing came
-    const QImage picture = ThumbnailPicture(folder, pic_name, size);
-    QMetaObject::invokeMethod(
-        model, [=] { model->SetPicture(generation, row, picture); },
-        Qt::QueuedConnection);
-  });
+  pictures_.Load([=] { return ThumbnailPicture(folder, pic_name, size); },
+                 [=](const QImage& picture) {
+                   model->SetPicture(generation, row, picture);
+                 });
+}
+
+void ContentsView::ReloadPicture(int row) {
+  if (row < 0 || row >= model_->size()) return;
+  const std::string path =
+      model_->Item(row).record->folder_path + "/" + pic_name_;
+  const int size = thumb_size_;
+  const int generation = model_->generation();
+  ContentsModel* model = model_;
+  pictures_.Load(
+      [=] {
+        return LoadPictureBitmap(path, PictureMode::kThumbnail, size, nullptr);
+      },
+      [=](const QImage& picture) {
+        if (!picture.isNull()) model->SetPicture(generation, row, picture);
+      });
 }
 
 void ContentsView::SelectAll() { selectAll(); }

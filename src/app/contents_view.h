@@ -4,11 +4,9 @@
 #define VELLUMIX_APP_CONTENTS_VIEW_H_
 
 #include <QListView>
-#include <QThreadPool>
-#include <atomic>
-#include <memory>
 #include <string>
 
+#include "covers/picture_loader.h"
 #include "library/contents.h"
 
 namespace vellumix {
@@ -18,7 +16,6 @@ class ContentsView : public QListView {
 
  public:
   explicit ContentsView(QWidget* parent = nullptr);
-  ~ContentsView() override;
 
   ContentsModel* contents() const { return model_; }
 
@@ -36,13 +33,18 @@ class ContentsView : public QListView {
   // The selected rows in list order.
   std::vector<int> SelectedRows() const;
 
+  // Loads the thumbnail of `row` again from its album's picture; a picture
+  // that does not load leaves the one shown.
+  void ReloadPicture(int row);
+
+  // Thumbnails asked for and not yet shown.
+  int pictures_pending() const { return pictures_.pending(); }
+
  private:
   void LoadPicture(int generation, int row);
 
   ContentsModel* model_;
-  QThreadPool pictures_;
-  std::shared_ptr<std::atomic<int>> generation_ =
-      std::make_shared<std::atomic<int>>(0);
+  PictureLoader pictures_;
   int thumb_size_ = 120;
   std::string pic_name_;
 };

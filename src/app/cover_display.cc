@@ -99,7 +99,8 @@ CoverDisplay::CoverDisplay(QWidget* owner, const SettingsStore* store,
       owner_(owner),
       store_(store),
       settings_(settings),
-      hooks_(std::move(hooks)) {
+      hooks_(std::move(hooks)),
+      loader_(2) {
   connect(&fade_, &QTimer::timeout, this, &CoverDisplay::FadeStep);
 }
 
@@ -111,10 +112,20 @@ CoverDisplay::~CoverDisplay() {
 void CoverDisplay::ShowAlbumCover(const std::string& folder) {
   CloseCover();
   if (settings_->pic_show != 1) return;
-  QImage picture = LoadPictureBitmap(folder + "/" + settings_->pic_name,
-                                     PictureMode::kNatural, 0, &picture_size_);
+  // Read off the window thread: a picture file can block.
+  const std::string path = folder + "/" + settings_->pic_name;
+  loader_.Load(
+      [path] {
+        return LoadPictureBitmap(path, PictureMode::kNatural, 0, nullptr);
+      },
+      [this](const QImage& picture) { ShowPicture(picture); });
+}
+
+void CoverDisplay::ShowPicture(const QImage& picture) {
   if (picture.isNull()) return;
-  picture_ = std::move(picture);
+  picture_ = picture;
+  picture_size_ = {static_cast<uint32_t>(picture.width()),
+                   static_cast<uint32_t>(picture.height())};
   QWidget* focus = QApplication::focusWidget();
   DockCoverWindow();
   CreateCoverWindow(0);
@@ -155,6 +166,7 @@ void CoverDisplay::CreateCoverWindow(int mode) {
 }
 
 void CoverDisplay::CloseCover() {
+  loader_.Cancel();  // a cover still loading is not shown
   if (window_) {
     window_->close();
     window_ = nullptr;

@@ -12,8 +12,9 @@
 #include <functional>
 #include <string>
 
-#include "settings/settings.h"
 #include "covers/picture.h"
+#include "covers/picture_loader.h"
+#include "settings/settings.h"
 
 namespace vellumix {
 
@@ -67,8 +68,11 @@ class CoverDisplay : public QObject {
                Hooks hooks);
   ~CoverDisplay() override;
 
-  // Shows the cover of `folder` (PicName inside it) when PicShow is 1.
+  // Shows the cover of `folder` (PicName inside it) when PicShow is 1, once
+  // it has been read off the window thread.
   void ShowAlbumCover(const std::string& folder);
+  // Whether a cover asked for is still being read.
+  bool loading() const { return loader_.pending() > 0; }
   // Puts a docked CoverWindow in the ContentsList's corner.
   void DockCoverWindow();
   // Mode 0: the CoverWindow at CoverX, CoverY; mode 1: the CoverPopup in the
@@ -89,6 +93,7 @@ class CoverDisplay : public QObject {
  private:
   friend class CoverWidget;
 
+  void ShowPicture(const QImage& picture);
   void Resize(CoverWidget* widget, int notches);
   void EndDrag(CoverWidget* widget);
   void FadeStep();
@@ -107,6 +112,7 @@ class CoverDisplay : public QObject {
   QTimer fade_;
   int alpha_ = 0;
   enum class Fade { kIn, kHold, kOut } fade_phase_ = Fade::kIn;
+  PictureLoader loader_;
 };
 
 }  // namespace vellumix

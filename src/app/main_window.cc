@@ -281,16 +281,8 @@ void MainWindow::CoverSaved() {
     cover_->ShowAlbumCover(browse_->current_album_folder());
     return;
   }
-  ContentsModel* contents = contents_view_->contents();
-  if (contents->size() == 0) return;
   const std::vector<int> selected = contents_view_->SelectedRows();
-  const int row = selected.empty() ? 0 : selected.front();
-  const QImage picture = LoadPictureBitmap(
-      contents->Item(row).record->folder_path + "/" + settings_.pic_name,
-      PictureMode::kThumbnail, settings_.thumb_size, nullptr);
-  if (!picture.isNull()) {
-    contents->SetPicture(contents->generation(), row, picture);
-  }
+  contents_view_->ReloadPicture(selected.empty() ? 0 : selected.front());
 }
 
 void MainWindow::TrayActivated(QSystemTrayIcon::ActivationReason reason) {

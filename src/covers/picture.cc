@@ -15,7 +15,10 @@ namespace {
 constexpr off_t kMaxPictureBytes = 64 << 20;
 
 bool ReadBytes(const std::string& path, QByteArray* bytes) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking: the open of a FIFO or a device named like a picture would
+  // wait for a writer; only a regular file is read.
+  const int fd =
+      open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat info;
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 ||
@@ -43,7 +46,13 @@ QImage LoadPictureBitmap(const std::string& path, PictureMode mode,
                          int thumb_size, PictureSize* size) {
   QByteArray bytes;
   if (!ReadBytes(path, &bytes)) return {};
-  QBuffer buffer(&bytes);
+  return DecodePicture(bytes, mode, thumb_size, size);
+}
+
+QImage DecodePicture(const QByteArray& bytes, PictureMode mode, int thumb_size,
+                     PictureSize* size) {
+  QBuffer buffer;
+  buffer.setData(bytes);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
   reader.setAutoTransform(true);

@@ -3,6 +3,7 @@
 #ifndef VELLUMIX_COVERS_PICTURE_H_
 #define VELLUMIX_COVERS_PICTURE_H_
 
+#include <QByteArray>
 #include <QImage>
 #include <cstdint>
 #include <string>
@@ -23,6 +24,10 @@ struct PictureSize {
 // `size` alone; kNatural sets `size` (when given) to the picture's size.
 QImage LoadPictureBitmap(const std::string& path, PictureMode mode,
                          int thumb_size, PictureSize* size);
+
+// The same for a picture file's bytes.
+QImage DecodePicture(const QByteArray& bytes, PictureMode mode, int thumb_size,
+                     PictureSize* size);
 
 }  // namespace vellumix
 

@@ -325,10 +325,10 @@ class BrowseWindowTest : public QObject {
     home_->MakeFile("music/Nirvana/Bleach/folder.jpg",
                     testing::EncodedPicture(QSize(40, 30), Qt::yellow));
     window_->CoverSaved();  // nothing selected: the first item
-    QCOMPARE(contents->data(contents->index(0), Qt::DecorationRole)
-                 .value<QImage>()
-                 .pixelColor(5, 5),
-             QColor(Qt::yellow));
+    QTRY_COMPARE(contents->data(contents->index(0), Qt::DecorationRole)
+                     .value<QImage>()
+                     .pixelColor(5, 5),
+                 QColor(Qt::yellow));
   }
 
   void PlayMenuIsNamedAfterThePlayer_data() {

@@ -185,10 +185,12 @@ class CoverTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
   }
 
+  // Selects the album and waits until its cover, if any, has been read.
   void Select(const std::string& name) {
     AlbumTreeView* tree = window_->album_tree();
     tree->SelectItem(tree->tree_model()->AlbumIndex(
         window_->album_store()->FindAlbum(name)));
+    QTRY_VERIFY(!window_->cover()->loading());
   }
 
   std::unique_ptr<testing::TestHome> home_;

@@ -1,8 +1,14 @@
 #include "covers/picture.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QTest>
+#include <QThread>
+#include <latch>
+#include <thread>
 
+#include "covers/picture_loader.h"
+#include "support/fifo_watchdog.h"
 #include "support/test_home.h"
 #include "support/window_fixture.h"
 
@@ -74,6 +80,60 @@ class PictureTest : public QObject {
     PictureSize size;
     QCOMPARE(LoadPictureBitmap(path, PictureMode::kNatural, 120, &size).size(),
              QSize(20, 10));
+  }
+
+  void APictureThatWouldBlockIsRefused() {
+    home_->MakeFolder("a");
+    testing::FifoWatchdog watchdog(std::chrono::milliseconds(2000));
+    QVERIFY(watchdog.Add(home_->Path("a/folder.jpg")));
+    watchdog.Start();
+    PictureSize size{7, 8};
+    QVERIFY(LoadPictureBitmap(home_->Path("a/folder.jpg"),
+                              PictureMode::kNatural, 120, &size)
+                .isNull());
+    QVERIFY(!watchdog.fired());  // the open did not wait for a writer
+    QCOMPARE(size.width, 7u);
+  }
+
+  void ALoaderGoesWithoutWaitingForABlockedDecode() {
+    std::latch release(1);
+    bool delivered = false;
+    auto loader = std::make_unique<PictureLoader>(1);
+    std::atomic<bool> decoding{false};
+    loader->Load(
+        [&] {
+          decoding = true;
+          release.wait();
+          return QImage(4, 4, QImage::Format_RGB32);
+        },
+        [&](const QImage&) { delivered = true; });
+    QTRY_VERIFY(decoding.load());
+    QElapsedTimer ending;
+    ending.start();
+    loader.reset();
+    QVERIFY(ending.elapsed() < 2000);  // the decode still blocks
+    release.count_down();
+    QTest::qWait(100);
+    QVERIFY(!delivered);
+  }
+
+  void ALoaderDeliversOnItsThreadAndCancels() {
+    PictureLoader loader(2);
+    QImage got;
+    loader.Load([] { return QImage(3, 2, QImage::Format_RGB32); },
+                [&](const QImage& picture) {
+                  QCOMPARE(QThread::currentThread(), qApp->thread());
+                  got = picture;
+                });
+    QCOMPARE(loader.pending(), 1);
+    QTRY_COMPARE(got.size(), QSize(3, 2));
+    QCOMPARE(loader.pending(), 0);
+    bool late = false;
+    loader.Load([] { return QImage(1, 1, QImage::Format_RGB32); },
+                [&](const QImage&) { late = true; });
+    loader.Cancel();
+    QTest::qWait(100);
+    QVERIFY(!late);
   }
 
  private:
