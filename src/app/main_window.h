@@ -115,6 +115,8 @@ class MainWindow : public QMainWindow {
   QSplitter* splitter() const { return splitter_; }
   LibraryLoader* loader() const { return loader_; }
   ExportCommands* exports() const { return exports_; }
+  // True once the window has written its state and asked to quit.
+  bool has_shut_down() const { return shut_down_; }
 
  Q_SIGNALS:
   // The window has shut down; the program ends with code 0.

@@ -41,6 +41,9 @@ std::unique_ptr<MainWindow> StartUp(const StartupOptions& options) {
                            prepared.valid()
                                ? std::optional<PreparedCache>(prepared.get())
                                : std::nullopt);
+  // Uninstall in the Options dialog that a library without roots opens
+  // ends the program here, before anything listens for its quit request.
+  if (window->has_shut_down()) return nullptr;
   window->DetectPlayer();
 
   std::string album_folder;

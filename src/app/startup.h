@@ -20,7 +20,8 @@ struct StartupOptions {
 };
 
 // Runs the start-up up to the message loop. Null when the first run was
-// cancelled: the program then ends with code 0.
+// cancelled or the program was uninstalled during the start: the program then
+// ends with code 0.
 std::unique_ptr<MainWindow> StartUp(const StartupOptions& options);
 
 }  // namespace vellumix

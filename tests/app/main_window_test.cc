@@ -123,6 +123,20 @@ class MainWindowTest : public QObject {
     QVERIFY(!QDir(QString::fromStdString(store_->MakerFolder())).exists());
   }
 
+  void UninstallFromTheStartOptionsEndsTheProgram() {
+    Write(*store_, "Version", 117);  // configured, but no root folder
+    testing::WhenModal([](QWidget* modal) {
+      ClickDialogButton(modal, ConfigurationDialog::kUninstallButton);
+    });
+    Start({"vellumix"});
+    QVERIFY(!window_);
+    QVERIFY(!AnyMainWindow());
+    QCOMPARE(prompter_.prompts.size(), size_t{2});
+    QCOMPARE(prompter_.prompts[0].caption, std::string("Oops"));
+    QCOMPARE(prompter_.prompts[1].caption, std::string("Uninstall"));
+    QVERIFY(!QDir(QString::fromStdString(store_->MakerFolder())).exists());
+  }
+
   void MenuBarCaptions() {
     StartConfigured({"vellumix"});
     const QList<QAction*> top = window_->menuBar()->actions();
