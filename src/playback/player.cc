@@ -23,8 +23,10 @@ std::string PlayMenuCaption(const PlayerInfo& player) {
   if (FindText(1, " " + command, "foobar") > 0) return "&Foobar";
   if (FindText(1, " " + command, "winamp") > 0) return "&Winamp";
   if (player.name.empty()) return "&Play";
-  std::string caption;
-  for (char c : player.name) {  // a '&' of the name is no mnemonic
+  // The name's first letter is the access key, as for the named players; a
+  // '&' of the name itself is no mnemonic.
+  std::string caption = "&";
+  for (char c : player.name) {
     caption += c;
     if (c == '&') caption += '&';
   }

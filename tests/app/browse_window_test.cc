@@ -335,7 +335,7 @@ class BrowseWindowTest : public QObject {
     QTest::addColumn<bool>("found");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("status");
-    QTest::newRow("vlc") << true << QStringLiteral("VLC media player")
+    QTest::newRow("vlc") << true << QStringLiteral("&VLC media player")
                          << QString();
     QTest::newRow("none") << false << QStringLiteral("&Play")
                           << QStringLiteral("Unknown player");

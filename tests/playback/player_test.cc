@@ -31,10 +31,13 @@ class PlayerTest : public QObject {
     QTest::newRow("another player")
         << true << QStringLiteral("vlc --started-from-file %U")
         << QStringLiteral("VLC media player")
-        << QStringLiteral("VLC media player");
+        << QStringLiteral("&VLC media player");
     QTest::newRow("ampersand in its name")
         << true << QStringLiteral("rock") << QStringLiteral("Rock & Roll")
-        << QStringLiteral("Rock && Roll");
+        << QStringLiteral("&Rock && Roll");
+    QTest::newRow("audacious")
+        << true << QStringLiteral("audacious %U") << QStringLiteral("Audacious")
+        << QStringLiteral("&Audacious");
     QTest::newRow("none") << false << QString() << QString()
                           << QStringLiteral("&Play");
   }
