@@ -441,7 +441,9 @@ void MainWindow::RunCommand(int id, intptr_t param) {
       status_->search_box()->setFocus();
       break;
     case kRestore:
-      showNormal();
+      // Back as it was: a maximised window stays maximised.
+      setWindowState(windowState() & ~Qt::WindowMinimized);
+      show();
       raise();
       activateWindow();
       break;

@@ -232,6 +232,18 @@ class MainWindowTest : public QObject {
     QCOMPARE(Number(*store_, "Xpos"), 40);
   }
 
+  void RestoreKeepsTheWindowMaximised() {
+    StartConfigured({"vellumix"});
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    window_->showMaximized();
+    window_->showMinimized();
+    QCoreApplication::processEvents();
+    window_->RunCommand(kRestore);
+    QVERIFY(window_->isVisible());
+    QVERIFY(!window_->isMinimized());
+    QVERIFY(window_->isMaximized());
+  }
+
   void EmptyArgumentStartsNormally() {
     StartConfigured({"vellumix", ""});
     QVERIFY(!window_->isMinimized());
