@@ -6,7 +6,8 @@ set -euo pipefail
 # clang and its runtime libraries build the fuzz targets and the
 # ThreadSanitizer tests.
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins
-          libglib2.0-dev libgl-dev shared-mime-info clang libclang-rt-14-dev)
+          libglib2.0-dev libgl-dev shared-mime-info clang libclang-rt-14-dev
+          xvfb openbox x11-utils)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -273,6 +273,8 @@ void MainWindow::changeEvent(QEvent* event) {
   } else {
     tray_->hide();
     cover_->ClosePopup();
+    frame_tries_ = 0;
+    QTimer::singleShot(0, this, &MainWindow::FitToFrame);
   }
 }
 
@@ -320,17 +322,30 @@ void MainWindow::PlaceWindow(const QRect& outer) {
 
 void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  // The frame is known only once the window is shown; the saved size
-  // includes it, so take it off the client area once.
-  QTimer::singleShot(0, this, [this] {
-    if (wanted_outer_.isNull() || windowHandle() == nullptr) return;
-    const QMargins frame = windowHandle()->frameMargins();
-    if (!frame.isNull()) {
-      resize(wanted_outer_.width() - frame.left() - frame.right(),
-             wanted_outer_.height() - frame.top() - frame.bottom());
+  frame_tries_ = 0;
+  QTimer::singleShot(0, this, &MainWindow::FitToFrame);
+}
+
+void MainWindow::FitToFrame() {
+  if (wanted_outer_.isNull() || windowHandle() == nullptr) return;
+  // A minimised or hidden window is framed when it is shown again.
+  if (isMinimized() || !isVisible()) return;
+  // The saved size includes the frame, which is known only once the window
+  // manager has framed the window: that may take a while after the show.
+  constexpr int kTries = 80, kTryInterval = 25;  // two seconds
+  const QMargins frame = windowHandle()->frameMargins();
+  if (frame.isNull()) {
+    if (++frame_tries_ < kTries) {
+      QTimer::singleShot(kTryInterval, this, &MainWindow::FitToFrame);
     }
-    wanted_outer_ = QRect();
-  });
+    return;
+  }
+  const QRect outer = wanted_outer_;
+  wanted_outer_ = QRect();
+  if (isMaximized() || isFullScreen()) return;
+  resize(outer.width() - frame.left() - frame.right(),
+         outer.height() - frame.top() - frame.bottom());
+  move(outer.topLeft());
 }
 
 void MainWindow::StartLibraryLoad(bool use_cache,

@@ -152,6 +152,8 @@ class MainWindow : public QMainWindow {
   void ShowAbout();
   void Uninstall();
   void ShutDown();
+  // Sizes the window so that its frame, once known, fits the placement.
+  void FitToFrame();
 
   SettingsStore store_;
   Settings settings_;
@@ -173,6 +175,7 @@ class MainWindow : public QMainWindow {
   QSystemTrayIcon* tray_ = nullptr;
   QPointer<QMenu> tray_menu_;
   QRect wanted_outer_;
+  int frame_tries_ = 0;
   bool shut_down_ = false;
   std::jthread player_detection_;
 };
