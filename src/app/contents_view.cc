@@ -39,7 +39,7 @@ QImage ThumbnailPicture(const std::string& folder, const std::string& pic_name,
 }
 
 ContentsView::ContentsView(QWidget* parent)
-    : QListView(parent),
+    : FileDragListView(parent),
       model_(new ContentsModel(this)),
       pictures_(std::clamp(QThread::idealThreadCount() - 1, 1, 4)) {
   setModel(model_);
@@ -60,6 +60,7 @@ void ContentsView::SetContentsForm(bool sorted) {
   setIconSize(QSize(16, 16));
   setGridSize(QSize());
   setWrapping(false);
+  AllowDragOut();
 }
 
 void ContentsView::SetThumbnailForm(int thumb_size,
@@ -77,6 +78,7 @@ void ContentsView::SetThumbnailForm(int thumb_size,
   setIconSize(QSize(thumb_size, thumb_size));
   setGridSize(
       QSize(thumb_size + 24, thumb_size + fontMetrics().height() * 2 + 12));
+  AllowDragOut();
 }
 
 void ContentsView::LoadPicture(int generation, int row) {
@@ -107,14 +109,5 @@ void ContentsView::ReloadPicture(int row) {
 }
 
 void ContentsView::SelectAll() { selectAll(); }
-
-std::vector<int> ContentsView::SelectedRows() const {
-  std::vector<int> rows;
-  for (const QModelIndex& index : selectionModel()->selectedIndexes()) {
-    rows.push_back(index.row());
-  }
-  std::sort(rows.begin(), rows.end());
-  return rows;
-}
 
 }  // namespace vellumix

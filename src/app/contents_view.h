@@ -3,15 +3,15 @@
 #ifndef VELLUMIX_APP_CONTENTS_VIEW_H_
 #define VELLUMIX_APP_CONTENTS_VIEW_H_
 
-#include <QListView>
 #include <string>
 
+#include "app/file_drag_list_view.h"
 #include "covers/picture_loader.h"
 #include "library/contents.h"
 
 namespace vellumix {
 
-class ContentsView : public QListView {
+class ContentsView : public FileDragListView {
   Q_OBJECT
 
  public:
@@ -30,8 +30,6 @@ class ContentsView : public QListView {
 
   // Selects every item.
   void SelectAll();
-  // The selected rows in list order.
-  std::vector<int> SelectedRows() const;
 
   // Loads the thumbnail of `row` again from its album's picture; a picture
   // that does not load leaves the one shown.

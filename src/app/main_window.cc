@@ -22,6 +22,7 @@
 #include "app/contents_view.h"
 #include "app/cover_display.h"
 #include "app/export_commands.h"
+#include "app/file_drag_list_view.h"
 #include "app/status_panes.h"
 #include "common/atomic_file.h"
 #include "common/program_info.h"
@@ -33,6 +34,7 @@
 #include "library/album_store.h"
 #include "library/library_files.h"
 #include "library/library_loader.h"
+#include "playback/dragged_files.h"
 #include "playback/player.h"
 #include "settings/settings_load.h"
 
@@ -70,7 +72,12 @@ MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
 
 void MainWindow::CreatePanes() {
   album_tree_ = new AlbumTreeView(icons_);
-  album_list_ = new QListView;
+  auto* album_list = new FileDragListView;
+  album_list->SetDraggedFiles([this](const std::vector<int>& rows) {
+    return AlbumStoreFiles(*album_store_, rows,
+                           store_.ReadList(SettingsList::kFormats));
+  });
+  album_list_ = album_list;
   album_list_->setModel(album_store_);
   album_list_->setUniformItemSizes(true);
   album_list_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -88,6 +95,11 @@ void MainWindow::CreatePanes() {
   left->setMinimumWidth(0);
 
   contents_view_ = new ContentsView;
+  contents_view_->SetDraggedFiles([this](const std::vector<int>& rows) {
+    return ContentsFiles(*contents_view_->contents(), rows,
+                         browse_->album_list_flag(), settings_.scheme_track,
+                         store_.ReadList(SettingsList::kFormats));
+  });
   ContentsModel* contents = contents_view_->contents();
   contents->SetIcon(kSearchImage, icons_.search);
   contents->SetIcon(kMusicImage, icons_.music);
@@ -189,6 +201,14 @@ void MainWindow::WireBrowse() {
                 current.row(),
                 current.isValid() &&
                     album_list_->selectionModel()->isSelected(current));
+          });
+  // A mouse press makes the row current before it selects it.
+  connect(album_list_->selectionModel(), &QItemSelectionModel::selectionChanged,
+          this, [this](const QItemSelection& selected) {
+            const QModelIndex current = album_list_->currentIndex();
+            if (current.isValid() && selected.contains(current)) {
+              browse_->StoreRowChanged(current.row(), true);
+            }
           });
   connect(contents_view_, &QListView::clicked, this,
           [this](const QModelIndex& index) {

@@ -15,6 +15,16 @@
 namespace vellumix {
 
 class SortedListModel : public QAbstractListModel {
+ public:
+  // Rows may be dragged out, as copies or links of their files; never moved.
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    const Qt::ItemFlags flags = QAbstractListModel::flags(index);
+    return index.isValid() ? flags | Qt::ItemIsDragEnabled : flags;
+  }
+  Qt::DropActions supportedDragActions() const override {
+    return Qt::CopyAction | Qt::LinkAction;
+  }
+
  protected:
   using QAbstractListModel::QAbstractListModel;
 

@@ -1,0 +1,42 @@
+// A list view whose selected rows can be dragged out of the program as the
+// files they stand for.
+#ifndef VELLUMIX_APP_FILE_DRAG_LIST_VIEW_H_
+#define VELLUMIX_APP_FILE_DRAG_LIST_VIEW_H_
+
+#include <QListView>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vellumix {
+
+class FileDragListView : public QListView {
+  Q_OBJECT
+
+ public:
+  // The files that the given rows, in list order, stand for.
+  using FilesOfRows =
+      std::function<std::vector<std::string>(const std::vector<int>& rows)>;
+
+  explicit FileDragListView(QWidget* parent = nullptr);
+
+  void SetDraggedFiles(FilesOfRows files) { files_ = std::move(files); }
+
+  // The selected rows in list order.
+  std::vector<int> SelectedRows() const;
+
+ protected:
+  // Offered as a copy or a link only: no drop target may move the files,
+  // and the rows stay whatever the target answers.
+  void startDrag(Qt::DropActions supported_actions) override;
+  // A view mode or movement change turns Qt's item moving on or off; the
+  // drag out stays on either way.
+  void AllowDragOut();
+
+ private:
+  FilesOfRows files_;
+};
+
+}  // namespace vellumix
+
+#endif  // VELLUMIX_APP_FILE_DRAG_LIST_VIEW_H_
