@@ -1,6 +1,7 @@
 #include "library/contents.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "common/path.h"
 #include "common/text.h"
@@ -98,6 +99,34 @@ void ContentsModel::AddOrderedItems(std::vector<ContentsItem> items) {
   if (!items_.empty()) return AddItems(std::move(items));
   AppendRows(&items_, MakeRows(std::move(items)));
   items_keyed_ = !Sorted() || items_.empty();
+}
+
+void ContentsModel::AddKeyedItems(std::vector<KeyedItem> items) {
+  std::vector<Row> added;
+  added.reserve(items.size());
+  for (KeyedItem& keyed : items) {
+    added.push_back({std::move(keyed.item), std::move(keyed.key), {}, false});
+  }
+  if (items_.empty()) items_keyed_ = true;
+  AppendRows(&items_, std::move(added));
+}
+
+void ContentsModel::RemoveItems(std::vector<int> rows) {
+  std::sort(rows.begin(), rows.end(), std::greater<int>());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  // From the last, a run of neighbours at a time.
+  for (size_t i = 0; i < rows.size();) {
+    const int last = rows[i];
+    if (last < 0 || last >= size()) {
+      ++i;
+      continue;
+    }
+    int first = last;
+    while (++i < rows.size() && rows[i] == first - 1 && rows[i] >= 0) --first;
+    beginRemoveRows(QModelIndex(), first, last);
+    items_.erase(items_.begin() + first, items_.begin() + last + 1);
+    endRemoveRows();
+  }
 }
 
 void ContentsModel::SetPicture(int generation, int row,

@@ -1,0 +1,62 @@
+// The favourites: albums and tracks the user collected, kept across runs in
+// a playlist of absolute paths in the documents folder, one per CR LF line,
+// and shown by attaching each entry to its album.
+#ifndef VELLUMIX_LIBRARY_FAVORITES_H_
+#define VELLUMIX_LIBRARY_FAVORITES_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "library/contents.h"
+#include "library/list_entry.h"
+
+namespace vellumix {
+
+// The user's documents folder (the XDG user folder), created when missing;
+// the home folder when it cannot be.
+std::string DocumentsFolder();
+// "<documents>/<program name>.m3u".
+std::string FavoritesPath(const std::string& program_name);
+
+// One entry line of the file: its text, and the bytes it takes with its
+// line end.
+struct FavoriteLine {
+  std::string_view text;
+  size_t begin = 0;
+  size_t end = 0;
+};
+
+// The entry lines of the file's contents: a line ends at a CR and the next
+// begins after the byte that follows it; text after the last line end is no
+// entry.
+std::vector<FavoriteLine> FavoriteLines(std::string_view contents);
+
+class Favorites {
+ public:
+  explicit Favorites(std::string path) : path_(std::move(path)) {}
+  const std::string& path() const { return path_; }
+
+  // The items of every entry whose album is found, in file order; creates
+  // the file empty when it is missing. None when it cannot be read.
+  std::vector<ContentsItem> LoadFavorites(const AlbumDirectory& directory,
+                                          const EntryRules& rules) const;
+
+  // Adds `entries` (absolute paths) at the end. An entry holding CR or LF
+  // cannot be a line and is left out; nothing checks for entries already
+  // there. The file is replaced whole, so a failure leaves it as it was.
+  bool AddToFavorites(const std::vector<std::string>& entries) const;
+
+  // Removes, for each of `removed`, one line that shows as that item. Every
+  // other line stays as it is, those whose album is not found too.
+  bool RemoveFromFavorites(const std::vector<ContentsItem>& removed,
+                           const AlbumDirectory& directory,
+                           const EntryRules& rules) const;
+
+ private:
+  std::string path_;
+};
+
+}  // namespace vellumix
+
+#endif  // VELLUMIX_LIBRARY_FAVORITES_H_

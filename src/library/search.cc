@@ -1,0 +1,322 @@
+#include "library/search.h"
+
+#include <fcntl.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <optional>
+#include <thread>
+
+#include "common/text.h"
+#include "library/text_order.h"
+
+namespace vellumix {
+namespace {
+
+// The SearchBox holds at most this many bytes.
+constexpr size_t kSearchTextBytes = 127;
+
+bool IsAscii(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+void LowerAscii(const char* from, size_t n, char* to) {
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned char c = static_cast<unsigned char>(from[i]);
+    to[i] = static_cast<char>(
+        static_cast<unsigned char>(c - 'A') < 26 ? c | 0x20 : c);
+  }
+}
+
+// Whether `lowered`, a lowered text, contains `word` and is longer than it.
+bool Contains(std::string_view lowered, std::string_view word) {
+  return !word.empty() && lowered.size() > word.size() &&
+         lowered.find(word) != std::string_view::npos;
+}
+
+bool ReadWhole(int fd, size_t size, std::string* bytes) {
+  bytes->resize(size);
+  size_t have = 0;
+  while (have < bytes->size()) {
+    const ssize_t got = read(fd, bytes->data() + have, bytes->size() - have);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    have += static_cast<size_t>(got);
+  }
+  bytes->resize(have);
+  return true;
+}
+
+}  // namespace
+
+SearchLowering::SearchLowering() {
+  const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  ascii_as_ascii_ =
+      locale_.toLower(letters) == QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+}
+
+std::string SearchLowering::Lower(std::string_view text) const {
+  std::string lowered(text.size(), '\0');
+  if (ascii_as_ascii_ && IsAscii(text)) {
+    LowerAscii(text.data(), text.size(), lowered.data());
+    return lowered;
+  }
+  return locale_
+      .toLower(
+          QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())))
+      .toStdString();
+}
+
+QString SearchLowering::Lower(const QString& text) const {
+  return locale_.toLower(text);
+}
+
+std::vector<std::string> SearchWords(const QString& text) {
+  std::string bytes =
+      CutText(SearchLowering().Lower(text).toStdString(), kSearchTextBytes);
+  std::vector<std::string> words;
+  if (TrimText(&bytes) == 0) return words;
+  size_t at = 0;
+  while (at <= bytes.size()) {
+    size_t blank = bytes.find(' ', at);
+    if (blank == std::string::npos) blank = bytes.size();
+    if (blank > at) words.push_back(bytes.substr(at, blank - at));
+    at = blank + 1;
+  }
+  return words;
+}
+
+TrackIndex::TrackIndex(std::string bytes, const SearchLowering& lowering)
+    : bytes_(std::move(bytes)) {
+  // Offsets are 32-bit: an index beyond 4 GiB is read up to there.
+  if (bytes_.size() > UINT32_MAX) bytes_.resize(UINT32_MAX);
+  const size_t size = bytes_.size();
+  lowered_.resize(size + 1);
+  size_t lowered_size = 0;
+  size_t at = 0;
+  uint32_t album = 0;
+  while (at < size) {
+    const void* cr = memchr(bytes_.data() + at, '\r', size - at);
+    const size_t end = cr ? static_cast<const char*>(cr) - bytes_.data() : size;
+    const uint32_t line = static_cast<uint32_t>(starts_.size());
+    if (line == 0 || end == at || bytes_[at] != '\\') album = line;
+    starts_.push_back(static_cast<uint32_t>(at));
+    ends_.push_back(static_cast<uint32_t>(end));
+    album_of_.push_back(album);
+    lowered_starts_.push_back(static_cast<uint32_t>(lowered_size));
+    const std::string_view text(bytes_.data() + at, end - at);
+    if (lowering.ascii_as_ascii() && IsAscii(text)) {
+      if (lowered_size + text.size() + 1 > lowered_.size()) {
+        lowered_.resize(lowered_size + text.size() + 1);
+      }
+      LowerAscii(text.data(), text.size(), lowered_.data() + lowered_size);
+      lowered_size += text.size();
+    } else {
+      const std::string lowered = lowering.Lower(text);
+      if (lowered_size + lowered.size() + 1 > lowered_.size()) {
+        lowered_.resize(lowered_size + lowered.size() + 1 + size / 16);
+      }
+      memcpy(lowered_.data() + lowered_size, lowered.data(), lowered.size());
+      lowered_size += lowered.size();
+    }
+    lowered_[lowered_size++] = '\n';  // no word holds one
+    at = end + 2;                     // the LF after the CR
+  }
+  lowered_.resize(lowered_size);
+  lowered_.shrink_to_fit();
+}
+
+std::string_view TrackIndex::Line(size_t i) const {
+  return std::string_view(bytes_.data() + starts_[i], ends_[i] - starts_[i]);
+}
+
+std::vector<uint32_t> TrackIndex::LinesContaining(std::string_view word) const {
+  std::vector<uint32_t> lines;
+  if (word.empty() || word.find_first_of("\r\n") != std::string_view::npos) {
+    return lines;
+  }
+  const char* const begin = lowered_.data();
+  const char* const end = begin + lowered_.size();
+  const char* at = begin;
+  size_t line = 0;
+  while (at < end) {
+    const void* hit =
+        memmem(at, static_cast<size_t>(end - at), word.data(), word.size());
+    if (hit == nullptr) break;
+    const uint32_t offset =
+        static_cast<uint32_t>(static_cast<const char*>(hit) - begin);
+    // The line of the hit: the last that starts at or before it.
+    line = static_cast<size_t>(
+               std::upper_bound(
+                   lowered_starts_.begin() + static_cast<std::ptrdiff_t>(line),
+                   lowered_starts_.end(), offset) -
+               lowered_starts_.begin()) -
+           1;
+    const size_t next = line + 1 < lowered_starts_.size()
+                            ? lowered_starts_[line + 1]
+                            : lowered_.size();
+    const size_t length = next - 1 - lowered_starts_[line];
+    if (length > word.size()) lines.push_back(static_cast<uint32_t>(line));
+    at = begin + next;
+  }
+  return lines;
+}
+
+std::vector<ContentsItem> SearchTracks(const TrackIndex& index,
+                                       const std::vector<std::string>& words,
+                                       const AlbumDirectory& directory,
+                                       const EntryRules& rules,
+                                       const SearchLowering& lowering) {
+  std::vector<ContentsItem> items;
+  if (words.empty()) return items;
+  EntryAttacher attacher(&directory, &rules);
+  const auto add = [&](size_t album, std::string_view name) {
+    if (auto entry = attacher.Attach(index.Line(album), name, kSearchImage)) {
+      items.push_back(std::move(entry->item));
+    }
+  };
+  const std::vector<uint32_t> hits = index.LinesContaining(words.front());
+  size_t covered = 0;  // lines before this are listed already
+  for (const uint32_t hit : hits) {
+    if (hit < covered) continue;
+    if (index.IsAlbumLine(hit)) {
+      // A matching album brings all its tracks, untested.
+      add(hit, {});
+      size_t line = hit + 1;
+      for (; line < index.line_count() && !index.IsAlbumLine(line); ++line) {
+        add(hit, index.Line(line).substr(1));
+      }
+      covered = line;
+    } else {
+      add(index.AlbumOf(hit), index.Line(hit).substr(1));
+      covered = hit + 1;
+    }
+  }
+  for (size_t w = 1; w < words.size(); ++w) {
+    FilterContents(&items, words[w], lowering);
+  }
+  return items;
+}
+
+void FilterContents(std::vector<ContentsItem>* items, std::string_view word,
+                    const SearchLowering& lowering) {
+  std::erase_if(*items, [&](const ContentsItem& item) {
+    return !Contains(lowering.Lower(item.text), word);
+  });
+}
+
+TrackSearch::TrackSearch(QObject* parent) : QObject(parent) {
+  worker_.setMaxThreadCount(1);
+}
+
+TrackSearch::~TrackSearch() {
+  ++*generation_;  // a search under way gives up
+  worker_.clear();
+  worker_.waitForDone();
+}
+
+void TrackSearch::Start(Request request) {
+  const int generation = ++*generation_;
+  result_.clear();
+  const std::shared_ptr<std::atomic<int>> current = generation_;
+  worker_.start([this, generation, current, request = std::move(request)] {
+    if (current->load() != generation) return;  // a newer search came
+    std::vector<ContentsModel::KeyedItem> keyed;
+    if (const std::shared_ptr<const TrackIndex> index =
+            IndexOf(request.index_path)) {
+      const SearchLowering lowering;
+      std::vector<ContentsItem> items = SearchTracks(
+          *index, request.words, *request.directory, request.rules, lowering);
+      if (current->load() != generation) return;
+      keyed = SortItems(std::move(items));
+    }
+    auto shared = std::make_shared<std::vector<ContentsModel::KeyedItem>>(
+        std::move(keyed));
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation, shared] {
+          if (generation_->load() != generation) return;
+          result_ = std::move(*shared);
+          Q_EMIT finished();
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+std::vector<ContentsModel::KeyedItem> TrackSearch::TakeResult() {
+  return std::move(result_);
+}
+
+std::shared_ptr<const TrackIndex> TrackSearch::IndexOf(
+    const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0) {
+    close(fd);
+    return nullptr;
+  }
+  // The writer replaces the file whole, never in place: a file of the same
+  // identity holds what was read from it last time.
+  const FileId id{static_cast<uint64_t>(info.st_dev),
+                  static_cast<uint64_t>(info.st_ino),
+                  static_cast<uint64_t>(info.st_size),
+                  info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec};
+  std::lock_guard lock(index_mutex_);
+  if (!index_ || !(id == index_id_)) {
+    std::string bytes;
+    if (!ReadWhole(fd, static_cast<size_t>(info.st_size), &bytes) ||
+        bytes.empty()) {
+      close(fd);
+      return nullptr;
+    }
+    index_ = std::make_shared<const TrackIndex>(std::move(bytes));
+    index_id_ = id;
+  }
+  close(fd);
+  return index_;
+}
+
+std::vector<ContentsModel::KeyedItem> SortItems(
+    std::vector<ContentsItem> items) {
+  const size_t n = items.size();
+  std::vector<std::optional<QCollatorSortKey>> keys(n);
+  // Keys cost a collation each: a long list shares them out, each thread
+  // with a collator of its own.
+  const size_t threads =
+      n < 8192 ? 1
+               : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+  const auto make = [&](size_t part) {
+    const TextOrder order;
+    for (size_t i = part * n / threads; i < (part + 1) * n / threads; ++i) {
+      keys[i] = order.Key(items[i].text);
+    }
+  };
+  {
+    std::vector<std::jthread> helpers;
+    for (size_t part = 1; part < threads; ++part)
+      helpers.emplace_back(make, part);
+    make(0);
+  }
+  std::vector<ContentsModel::KeyedItem> keyed;
+  keyed.reserve(n);
+  for (size_t i = 0; i < n; ++i) {
+    keyed.push_back({std::move(items[i]), std::move(*keys[i])});
+  }
+  std::stable_sort(
+      keyed.begin(), keyed.end(),
+      [](const ContentsModel::KeyedItem& a, const ContentsModel::KeyedItem& b) {
+        return a.key.compare(b.key) < 0;
+      });
+  return keyed;
+}
+
+}  // namespace vellumix
