@@ -3,9 +3,11 @@
 #include <qdrawutil.h>
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <algorithm>
 
 #include "common/program_info.h"
 #include "common/shell.h"
@@ -14,6 +16,8 @@
 
 namespace vellumix {
 namespace {
+
+constexpr int kLinkFontHeight = 8;  // pixels
 
 QLabel* AddLabel(QWidget* parent, const DialogUnits& units, const char* text,
                  int x, int y, int width, int height) {
@@ -30,7 +34,6 @@ AboutBox::AboutBox(QWidget* owner, Shell* shell)
       shell_(shell) {
   setWindowTitle(QStringLiteral("About"));
   const DialogUnits units(font());
-  setFixedSize(units.Size(130, 88));
 
   auto* icon = new QLabel(this);
   units.Place(icon, 8, 12, 10, 10);
@@ -38,20 +41,38 @@ AboutBox::AboutBox(QWidget* owner, Shell* shell)
   QLabel* title = AddLabel(this, units, kProgramTitle, 40, 12, 80, 11);
   title->setObjectName(QStringLiteral("title"));
   AddLabel(this, units, kMakerNotice, 40, 24, 80, 10);
-  AddLabel(this, units, "Web :", 12, 40, 22, 11);
-  AddLabel(this, units, "Email :", 12, 50, 22, 11);
+  QLabel* web_label = AddLabel(this, units, "Web :", 12, 40, 22, 11);
+  QLabel* email_label = AddLabel(this, units, "Email :", 12, 50, 22, 11);
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   units.Place(ok, 45, 66, 40, 14);
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, [this] { close(); });
 
-  Hyperlink* email =
-      CreateHyperlink(this, 60, 81, 110, 15, 8, kEmailLink, kMakerEmailAddress);
-  Hyperlink* web =
-      CreateHyperlink(this, 60, 64, 110, 15, 8, kWebLink, kMakerWebAddress);
-  for (Hyperlink* link : {email, web}) {
+  // The links sit beside their labels, on the labels' baseline, in dialog
+  // units like the labels, so that they move with the desktop font.
+  int width = units.Size(130, 0).width();
+  const auto add_link = [&](QLabel* label, int id, const char* text) {
+    QFont link_font = font();
+    link_font.setPixelSize(kLinkFontHeight);
+    const QFontMetrics link_metrics(link_font);
+    const QFontMetrics label_metrics(label->font());
+    const QRect beside = label->geometry();
+    const int baseline = beside.y() +
+                         (beside.height() - label_metrics.height()) / 2 +
+                         label_metrics.ascent();
+    const int x = units.Rect(40, 0, 0, 0).x();
+    const int text_width =
+        link_metrics.horizontalAdvance(QString::fromUtf8(text)) + 2;
+    width = std::max(width, x + text_width + units.Size(4, 0).width());
+    Hyperlink* link =
+        CreateHyperlink(this, x, baseline - link_metrics.ascent(),
+                        std::max(text_width, units.Size(86, 0).width()),
+                        link_metrics.height() + 1, kLinkFontHeight, id, text);
     connect(link, &Hyperlink::commandSent, this, &AboutBox::RunCommand);
-  }
+  };
+  add_link(email_label, kEmailLink, kMakerEmailAddress);
+  add_link(web_label, kWebLink, kMakerWebAddress);
+  setFixedSize(width, units.Size(0, 88).height());
 }
 
 void AboutBox::RunCommand(int id) {

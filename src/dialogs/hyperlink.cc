@@ -10,33 +10,52 @@ Hyperlink::Hyperlink(QWidget* parent, int id, const QString& text,
                      int font_height)
     : QWidget(parent), id_(id), text_(text) {
   QFont link_font = font();
-  link_font.setPointSize(font_height);
+  link_font.setPixelSize(font_height);
   setFont(link_font);
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::NoFocus);
-  // A release that follows a press elsewhere is delivered to the widget that
-  // took the press, so the link listens to every release of the program.
-  qApp->installEventFilter(this);
+  // A press on the window's face, released over the link, is delivered to
+  // the window (it took the press): the link listens to its window too.
+  if (parent != nullptr) parent->window()->installEventFilter(this);
 }
 
-Hyperlink::~Hyperlink() { qApp->removeEventFilter(this); }
+Hyperlink::~Hyperlink() = default;
+
+QColor Hyperlink::TextColor() const {
+  // Pure blue, unless the face is too dark to read it on.
+  const QColor blue(0, 0, 255);
+  const QColor face = palette().color(QPalette::Window);
+  if (face.lightness() >= 128) return blue;
+  const QColor link = palette().color(QPalette::Link);
+  return link.lightness() - face.lightness() >= 96 ? link
+                                                   : QColor(0x8a, 0xb4, 0xf8);
+}
 
 void Hyperlink::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setFont(font());
-  painter.setPen(QColor(0, 0, 255));
+  painter.setPen(TextColor());
   painter.drawText(rect(), Qt::AlignLeft | Qt::AlignTop, text_);
 }
 
+void Hyperlink::mouseReleaseEvent(QMouseEvent* event) {
+  TakeRelease(event);
+  QWidget::mouseReleaseEvent(event);
+}
+
 bool Hyperlink::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::MouseButtonRelease || !isVisible()) {
-    return QWidget::eventFilter(watched, event);
+  if (event->type() == QEvent::MouseButtonRelease) {
+    TakeRelease(static_cast<QMouseEvent*>(event));
   }
-  const auto* mouse = static_cast<QMouseEvent*>(event);
-  if (mouse->button() != Qt::LeftButton) return false;
+  return QWidget::eventFilter(watched, event);
+}
+
+void Hyperlink::TakeRelease(const QMouseEvent* mouse) {
+  if (mouse->button() != Qt::LeftButton || !isVisible()) return;
   const QPointF global = mouse->globalPosition();
+  // A release travels up the parents as copies; it counts once.
   if (mouse->timestamp() == last_timestamp_ && global == last_position_) {
-    return false;
+    return;
   }
   last_timestamp_ = mouse->timestamp();
   last_position_ = global;
@@ -44,7 +63,6 @@ bool Hyperlink::eventFilter(QObject* watched, QEvent* event) {
       QApplication::widgetAt(global.toPoint()) == this) {
     Q_EMIT commandSent(id_);
   }
-  return false;
 }
 
 Hyperlink* CreateHyperlink(QWidget* parent, int x, int y, int width, int height,

@@ -3,6 +3,7 @@
 #ifndef VELLUMIX_DIALOGS_HYPERLINK_H_
 #define VELLUMIX_DIALOGS_HYPERLINK_H_
 
+#include <QColor>
 #include <QPointF>
 #include <QWidget>
 #include <string>
@@ -18,6 +19,8 @@ class Hyperlink : public QWidget {
 
   int id() const { return id_; }
   QString text() const { return text_; }
+  // Blue, or a lighter blue that reads on a dark face.
+  QColor TextColor() const;
 
  Q_SIGNALS:
   // Emitted directly, so the receiver runs before the link goes on.
@@ -25,17 +28,20 @@ class Hyperlink : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void TakeRelease(const QMouseEvent* mouse);
+
   int id_;
   QString text_;
-  // A release travels up the parents as copies; it counts once.
   quint64 last_timestamp_ = 0;
   QPointF last_position_;
 };
 
-// Creates a link at the given pixel rectangle of `parent`'s client area.
+// Creates a link at the given pixel rectangle of `parent`'s client area, its
+// text `font_height` pixels high.
 Hyperlink* CreateHyperlink(QWidget* parent, int x, int y, int width, int height,
                            int font_height, int id, const std::string& text);
 

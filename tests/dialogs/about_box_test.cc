@@ -1,9 +1,11 @@
 #include "dialogs/about_box.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <cstdlib>
 
 #include "common/program_info.h"
 #include "dialogs/hyperlink.h"
@@ -36,7 +38,72 @@ class AboutBoxTest : public QObject {
                           QStringLiteral("Web :"), QStringLiteral("Email :")}));
     QCOMPARE(Link(AboutBox::kWebLink)->text(),
              QString::fromUtf8(kMakerWebAddress));
-    QCOMPARE(Link(AboutBox::kEmailLink)->geometry(), QRect(60, 81, 110, 15));
+  }
+
+  void LinksSitBesideTheirLabels_data() {
+    QTest::addColumn<int>("points");
+    QTest::newRow("small") << 7;
+    QTest::newRow("default") << 9;
+    QTest::newRow("large") << 14;
+    QTest::newRow("huge") << 24;
+  }
+  void LinksSitBesideTheirLabels() {
+    QFETCH(int, points);
+    const QFont old_font = QApplication::font();
+    QFont desktop_font = old_font;
+    desktop_font.setPointSize(points);
+    QApplication::setFont(desktop_font);
+    AboutBox box(nullptr, &shell_);
+    QApplication::setFont(old_font);
+    const QList<QLabel*> labels = box.findChildren<QLabel*>();
+    const auto label = [&](const char* text) {
+      for (QLabel* l : labels) {
+        if (l->text() == QString::fromUtf8(text)) return l;
+      }
+      return static_cast<QLabel*>(nullptr);
+    };
+    const QList<Hyperlink*> links = box.findChildren<Hyperlink*>();
+    QCOMPARE(links.size(), 2);
+    for (Hyperlink* link : links) {
+      QCOMPARE(link->font().pixelSize(), 8);
+      const QFontMetrics link_metrics(link->font());
+      QLabel* beside =
+          label(link->id() == AboutBox::kWebLink ? "Web :" : "Email :");
+      QVERIFY(beside);
+      // Whole: the text fits the link, and the link the dialog.
+      QVERIFY(link->width() >= link_metrics.horizontalAdvance(link->text()));
+      QVERIFY(box.rect().contains(link->geometry()));
+      // Beside its label, on the label's baseline.
+      QVERIFY(link->x() >= beside->geometry().right());
+      const QFontMetrics label_metrics(beside->font());
+      const int label_baseline =
+          beside->y() + (beside->height() - label_metrics.height()) / 2 +
+          label_metrics.ascent();
+      QVERIFY(std::abs(link->y() + link_metrics.ascent() - label_baseline) <=
+              1);
+      // Over nothing else.
+      for (QLabel* other : labels) {
+        if (other == beside || other->text().isEmpty()) continue;
+        QVERIFY2(!other->geometry().intersects(link->geometry()),
+                 qPrintable(other->text()));
+      }
+      QVERIFY(!box.findChild<QPushButton*>()->geometry().intersects(
+          link->geometry()));
+    }
+    QVERIFY(!links[0]->geometry().intersects(links[1]->geometry()));
+  }
+
+  void LinksReadOnEveryFace() {
+    Hyperlink* link = Link(AboutBox::kWebLink);
+    QCOMPARE(link->TextColor(), QColor(0, 0, 255));
+    QPalette dark = box_->palette();
+    dark.setColor(QPalette::Window, QColor(0x2a, 0x2a, 0x2e));
+    dark.setColor(QPalette::Link, QColor(0x30, 0x30, 0xc0));  // too dark too
+    box_->setPalette(dark);
+    QVERIFY(link->TextColor().lightness() -
+                QColor(0x2a, 0x2a, 0x2e).lightness() >=
+            96);
+    QVERIFY(link->TextColor().blue() > link->TextColor().red());
   }
 
   void LinksOpenThroughTheShell() {
