@@ -182,7 +182,9 @@ class FolderListPage : public ConfigurationPage {
                     : "Add folder names you want to separate at the top of "
                       "the tree.  eg '# Various', '# OST'",
               12, 8, 170, 24);
-    list_ = AddList(this, 501, 12, 32, 160, 70);
+    // Shorter than the layout's 70 units, which ran under the buttons at 98
+    // where the list's border and scroll arrow could not show.
+    list_ = AddList(this, 501, 12, 32, 160, 64);
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPushButton* add = AddButton(this, 502, "Add", 99, 98, 35, 12);
     QPushButton* remove = AddButton(this, 503, "Remove", 137, 98, 35, 12);

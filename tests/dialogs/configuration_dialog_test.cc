@@ -137,6 +137,20 @@ class ConfigurationDialogTest : public QObject {
     QCOMPARE(Page<QListWidget>(502)->count(), 3);
   }
 
+  void FolderListsClearTheirButtons_data() {
+    QTest::addColumn<int>("page");
+    QTest::newRow("paths") << 1911;
+    QTest::newRow("special folders") << 1912;
+  }
+  void FolderListsClearTheirButtons() {
+    QFETCH(int, page);
+    Open(page);
+    const QRect list = Page<QListWidget>(501)->geometry();
+    for (int id : {502, 503}) {
+      QVERIFY(!Page<QPushButton>(id)->geometry().intersects(list));
+    }
+  }
+
   void LeavingAPageKeepsTheOtherLists() {
     QFile file(QString::fromStdString(store_->FilePath()));
     QDir().mkpath(QFileInfo(file).absolutePath());
