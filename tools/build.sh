@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Configures and builds into the folder given (default: build), with any
-# further CMake options passed on.
+# further CMake options passed on. VELLUMIX_TARGETS names the targets to
+# build (default: all, the tests included).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 folder=${1:-build}
 shift || true
 cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-cmake --build "$folder" --parallel
+targets=()
+for target in ${VELLUMIX_TARGETS:-}; do targets+=(--target "$target"); done
+# Ninja prints its progress as [done/total] before each step.
+cmake --build "$folder" --parallel "${targets[@]}"

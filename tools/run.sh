@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
-bash tools/build.sh build
+echo "Building Vellumix in build/ (the first build takes a few minutes)..."
+VELLUMIX_TARGETS=vellumix bash tools/build.sh build
 bash tools/demo_collection.sh
 exec build/src/vellumix "$@"
