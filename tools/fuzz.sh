@@ -30,7 +30,9 @@ cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$folder" --target "${targets[@]}" >"$folder/build.log" 2>&1 ||
   { tail -n 40 "$folder/build.log" >&2; exit 1; }
 
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+# Qt keeps caches for the whole process (parsed settings, plug-ins), which
+# a leak check after every input takes for leaks, at great cost.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=offscreen
 mkdir -p "$folder/artifacts" "$folder/logs"
