@@ -4,11 +4,13 @@
 #include <QIcon>
 #include <QScreen>
 
+#include "app/commands.h"
 #include "app/gio_shell.h"
-#include "common/clock.h"
-#include "settings/settings.h"
+#include "app/quit_signals.h"
 #include "app/startup.h"
+#include "common/clock.h"
 #include "dialogs/prompter.h"
+#include "settings/settings.h"
 
 int main(int argc, char** argv) {
   // A copy beyond the file-size limit fails like one onto a full disk,
@@ -19,6 +21,8 @@ int main(int argc, char** argv) {
   // visible window: a tray-hidden window is not visible.
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/vellumix.png")));
+  // Lets the desktop match the window to the installed launcher entry.
+  QGuiApplication::setDesktopFileName(QStringLiteral(VELLUMIX_APPLICATION_ID));
 
   vellumix::GioShell shell;
   vellumix::QtPrompter prompter;
@@ -34,6 +38,9 @@ int main(int argc, char** argv) {
   if (!window) return 0;
   QObject::connect(window.get(), &vellumix::MainWindow::quitRequested, &app,
                    &QCoreApplication::quit, Qt::QueuedConnection);
+  // The session's or a terminal's request to end is an Exit.
+  vellumix::QuitSignals quit_signals(
+      [&window] { window->RunCommand(vellumix::kExit); });
   app.exec();
   return 0;
 }

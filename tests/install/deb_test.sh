@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build folder and checks it: its
+# fields, that its dependencies (found by dpkg-shlibdeps) resolve on this
+# system, its files, and that the program it installs starts and quits.
+#   deb_test.sh <build folder> <application id>
+set -euo pipefail
+build=$(realpath "$1")
+id=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+(cd "$build" && cpack -G DEB -B "$work/out" >/dev/null) || fail "cpack failed"
+debs=("$work"/out/vellumix_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "no single .deb made"
+deb=${debs[0]}
+field() { dpkg-deb --field "$deb" "$1"; }
+[ "$(field Package)" = vellumix ] || fail "package name $(field Package)"
+depends=$(field Depends)
+for library in libqt6widgets6 libqt6gui6 libqt6core6 libglib2.0-0 libc6 \
+               qt6-qpa-plugins; do
+  grep -q "\b$library\b" <<<"$depends" || fail "Depends lacks $library: $depends"
+done
+contents=$(dpkg-deb --contents "$deb")
+for path in ./usr/bin/vellumix "./usr/share/applications/$id.desktop" \
+            "./usr/share/metainfo/$id.metainfo.xml" \
+            "./usr/share/icons/hicolor/scalable/apps/$id.svg" \
+            "./usr/share/icons/hicolor/256x256/apps/$id.png"; do
+  grep -q " $path\$" <<<"$contents" || fail "the package lacks $path"
+done
+# Only what the program installs: nothing of the tests or the benchmarks.
+if grep -v -E ' \./usr/(bin/vellumix|share/(applications|metainfo|icons|vellumix)(/|$))|/$' \
+     <<<"$contents"; then
+  fail "the package holds files it should not"
+fi
+# apt resolves every dependency without installing anything.
+apt-get install --simulate -q "$deb" >"$work/apt.log" 2>&1 ||
+  fail "apt cannot install the package: $(cat "$work/apt.log")"
+grep -q '^Conf vellumix ' "$work/apt.log" ||
+  fail "apt would not configure vellumix: $(cat "$work/apt.log")"
+dpkg-deb --extract "$deb" "$work/root"
+# shellcheck source=run_and_quit.sh
+source "$(dirname "$0")/run_and_quit.sh"
+run_and_quit "$work/root/usr/bin/vellumix" "$work/home"
+echo "package checks passed"
