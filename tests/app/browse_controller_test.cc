@@ -1,0 +1,166 @@
+#include "app/browse_controller.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include "support/test_home.h"
+
+namespace vellumix {
+
+class BrowseControllerTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void init() {
+    home_ = std::make_unique<testing::TestHome>();
+    settings_store_ = std::make_unique<SettingsStore>("vellumix");
+    settings_store_->ReplaceList(SettingsList::kFormats, {"*.mp3"});
+    settings_ = Settings();
+    store_ = std::make_unique<AlbumStore>();
+    for (const char* album :
+         {"Cream/Wheels", "Nirvana/Bleach", "Nirvana/Nevermind"}) {
+      const std::string folder = std::string("music/") + album;
+      home_->MakeFile(folder + "/01 - One.mp3");
+      home_->MakeFile(folder + "/02 - Two.mp3");
+      auto record = std::make_shared<AlbumRecord>();
+      record->folder_path = home_->Path(folder);
+      std::string name = album;
+      name.replace(name.find('/'), 1, " - ");
+      store_->AddAlbum(name, record);
+    }
+    tree_ = std::make_unique<AlbumTreeModel>();
+    tree_->Build(*store_, false);
+    contents_ = std::make_unique<ContentsModel>();
+    folder_present_ = true;
+    browse_ = std::make_unique<BrowseController>(BrowseController::Context{
+        store_.get(), tree_.get(), contents_.get(), settings_store_.get(),
+        &settings_, [this](const std::string&) { return folder_present_; }});
+    // What the ContentsView does with the form it is asked for.
+    connect(browse_.get(), &BrowseController::thumbnailFormWanted,
+            contents_.get(),
+            [this] { contents_->Reset(ContentsForm::kThumbnails); });
+  }
+  void cleanup() {
+    browse_.reset();
+    home_.reset();
+  }
+
+  void RootsSetTheListSourceAndAnnounceThemselves() {
+    QSignalSpy favorites(browse_.get(), &BrowseController::favoritesChosen);
+    QSignalSpy latest(browse_.get(), &BrowseController::latestChosen);
+    browse_->SetAlbumList(true, ListSource::kOther);
+    browse_->TreeSelectionChanged(tree_->FavoritesRoot(), false);
+    QCOMPARE(browse_->list_source(), ListSource::kFavorites);
+    QVERIFY(!browse_->album_list_flag());
+    browse_->TreeSelectionChanged(tree_->LatestRoot(), false);
+    QCOMPARE(browse_->list_source(), ListSource::kLatest);
+    QCOMPARE(favorites.count(), 1);
+    QCOMPARE(latest.count(), 1);
+    // A removed selection resets the state and keeps the list.
+    browse_->ListAlbumTracks(0, true);
+    browse_->TreeSelectionChanged(QModelIndex(), false);
+    QCOMPARE(browse_->list_source(), ListSource::kOther);
+    QCOMPARE(contents_->size(), 2);
+  }
+
+  void ThumbnailsBackAndTheLastClickedOne() {
+    QSignalSpy counted(browse_.get(), &BrowseController::listCounted);
+    QSignalSpy wanted(browse_.get(), &BrowseController::treeItemWanted);
+    QSignalSpy revealed(browse_.get(), &BrowseController::contentsRowRevealed);
+    const QModelIndex nirvana = tree_->index(1, 0, tree_->MusicRoot());
+    browse_->TreeSelectionChanged(nirvana, false);
+    QCOMPARE(contents_->form(), ContentsForm::kThumbnails);
+    QCOMPARE(counted.last().at(0).toString(), QStringLiteral("Albums : 2"));
+    QCOMPARE(browse_->current_album_folder(),
+             home_->Path("music/Nirvana/Bleach"));
+    QCOMPARE(QModelIndex(browse_->back_item()), nirvana);
+    browse_->ContentsClicked(1);
+    QCOMPARE(browse_->last_clicked_thumbnail(), 1);
+    QCOMPARE(wanted.count(), 1);
+    const QModelIndex nevermind = wanted.at(0).at(0).value<QModelIndex>();
+    QCOMPARE(nevermind,
+             tree_->AlbumIndex(store_->FindAlbum("Nirvana - Nevermind")));
+    browse_->TreeSelectionChanged(nevermind, false);
+    QCOMPARE(contents_->form(), ContentsForm::kTracks);
+    QCOMPARE(counted.last().at(0).toString(), QStringLiteral("Files : 2"));
+    QVERIFY(revealed.isEmpty());
+    // Back: the node again, scrolled to the thumbnail clicked.
+    browse_->TreeSelectionChanged(browse_->back_item(), false);
+    QCOMPARE(revealed.count(), 1);
+    QCOMPARE(revealed.at(0).at(0).toInt(), 1);
+    browse_->TreeRebuilt();
+    QVERIFY(!browse_->back_item().isValid());
+  }
+
+  void ThumbnailClicksOpenOnlyUnderThumbClick() {
+    settings_.thumb_click = 0;
+    QSignalSpy wanted(browse_.get(), &BrowseController::treeItemWanted);
+    browse_->TreeSelectionChanged(tree_->MusicRoot(), false);
+    browse_->ContentsClicked(0);
+    browse_->ContentsClicked(7);  // no such item
+    QVERIFY(wanted.isEmpty());
+  }
+
+  void AnAlbumListClickShowsAnotherAlbumOnce() {
+    browse_->ListAlbumTracks(0, true);
+    browse_->ListAlbumTracks(2, false);
+    browse_->SetAlbumList(true, ListSource::kOther);
+    QSignalSpy shown(browse_.get(), &BrowseController::currentAlbumChanged);
+    QSignalSpy revealed(browse_.get(), &BrowseController::albumRevealed);
+    QSignalSpy cover(browse_.get(), &BrowseController::coverWanted);
+    int other = 0;
+    while (contents_->Item(other).record->folder_path ==
+           browse_->current_album_folder()) {
+      ++other;
+    }
+    browse_->ContentsClicked(other);
+    QCOMPARE(revealed.count(), 1);
+    QCOMPARE(revealed.at(0).at(0).toInt(),
+             store_->RowOf(contents_->Item(other).record.get()));
+    QCOMPARE(cover.count(), 1);
+    QCOMPARE(shown.count(), 1);
+    QCOMPARE(browse_->current_album_folder(),
+             contents_->Item(other).record->folder_path);
+    browse_->ContentsClicked(other);  // already the current album
+    QCOMPARE(revealed.count(), 1);
+    QCOMPARE(shown.count(), 1);
+  }
+
+  void AStoreRowListsOnlyOnceSelectedAndFocused() {
+    browse_->SetAlbumList(true, ListSource::kOther);
+    browse_->StoreRowChanged(1, false);
+    QVERIFY(!browse_->album_list_flag());
+    QCOMPARE(contents_->size(), 0);
+    browse_->StoreRowChanged(1, true);
+    QCOMPARE(contents_->size(), 2);
+    browse_->StoreRowChanged(-1, true);  // no row: nothing
+    QCOMPARE(contents_->size(), 2);
+  }
+
+  void AGoneFolderListsNothing() {
+    folder_present_ = false;
+    QSignalSpy counted(browse_.get(), &BrowseController::listCounted);
+    QSignalSpy cover(browse_.get(), &BrowseController::coverWanted);
+    browse_->ListAlbumTracks(1, true);
+    QCOMPARE(browse_->current_album_folder(),
+             home_->Path("music/Nirvana/Bleach"));
+    QCOMPARE(contents_->size(), 0);
+    QVERIFY(counted.isEmpty());
+    QVERIFY(cover.isEmpty());
+  }
+
+ private:
+  std::unique_ptr<testing::TestHome> home_;
+  std::unique_ptr<SettingsStore> settings_store_;
+  Settings settings_;
+  std::unique_ptr<AlbumStore> store_;
+  std::unique_ptr<AlbumTreeModel> tree_;
+  std::unique_ptr<ContentsModel> contents_;
+  bool folder_present_ = true;
+  std::unique_ptr<BrowseController> browse_;
+};
+
+}  // namespace vellumix
+
+VELLUMIX_TEST_MAIN(vellumix::BrowseControllerTest)
+#include "browse_controller_test.moc"
