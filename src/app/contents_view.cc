@@ -108,6 +108,14 @@ void ContentsView::ReloadPicture(int row) {
       });
 }
 
+void ContentsView::focusInEvent(QFocusEvent* event) {
+  const bool had_current = currentIndex().isValid();
+  QListView::focusInEvent(event);
+  // The focus alone makes no item current, so that the first Down lands on
+  // the first item.
+  if (!had_current) selectionModel()->clearCurrentIndex();
+}
+
 void ContentsView::SelectAll() { selectAll(); }
 
 }  // namespace vellumix

@@ -39,6 +39,7 @@ class ContentsView : public FileDragListView {
   int pictures_pending() const { return pictures_.pending(); }
 
  private:
+  void focusInEvent(QFocusEvent* event) override;
   void LoadPicture(int generation, int row);
 
   ContentsModel* model_;

@@ -187,29 +187,32 @@ void MainWindow::WireBrowse() {
        &store_, &settings_,
        [this](const std::string& folder) { return CheckAlbumFolder(folder); }},
       this);
-  connect(
-      album_tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-      [this](const QModelIndex& current) {
-        // Ctrl adds the album's tracks to what the list shows.
-        const Qt::KeyboardModifiers modifiers =
-            album_tree_->input_modifiers() | QApplication::keyboardModifiers();
-        browse_->TreeSelectionChanged(current, modifiers & Qt::ControlModifier);
-      });
+  // The selection decides, not the current item: a view that takes the
+  // focus makes an item current without selecting it.
+  connect(album_tree_->selectionModel(), &QItemSelectionModel::selectionChanged,
+          this, [this] {
+            const QModelIndexList selected =
+                album_tree_->selectionModel()->selectedIndexes();
+            // Ctrl adds the album's tracks to what the list shows.
+            const Qt::KeyboardModifiers modifiers =
+                album_tree_->input_modifiers() |
+                QApplication::keyboardModifiers();
+            browse_->TreeSelectionChanged(
+                selected.isEmpty() ? QModelIndex() : selected.front(),
+                modifiers & Qt::ControlModifier);
+          });
+  // A key moves the selection before the current row, a click the current
+  // row before the selection: the row counts once it is both.
+  const auto store_row_changed = [this] {
+    const QModelIndex current = album_list_->currentIndex();
+    browse_->StoreRowChanged(
+        current.row(), current.isValid() &&
+                           album_list_->selectionModel()->isSelected(current));
+  };
   connect(album_list_->selectionModel(), &QItemSelectionModel::currentChanged,
-          this, [this](const QModelIndex& current) {
-            browse_->StoreRowChanged(
-                current.row(),
-                current.isValid() &&
-                    album_list_->selectionModel()->isSelected(current));
-          });
-  // A mouse press makes the row current before it selects it.
+          this, store_row_changed);
   connect(album_list_->selectionModel(), &QItemSelectionModel::selectionChanged,
-          this, [this](const QItemSelection& selected) {
-            const QModelIndex current = album_list_->currentIndex();
-            if (current.isValid() && selected.contains(current)) {
-              browse_->StoreRowChanged(current.row(), true);
-            }
-          });
+          this, store_row_changed);
   connect(contents_view_, &QListView::clicked, this,
           [this](const QModelIndex& index) {
             if (index.isValid()) browse_->ContentsClicked(index.row());
@@ -618,12 +621,20 @@ bool MainWindow::HandleAccelerator(QObject* watched, QEvent* event) {
 bool MainWindow::HandlePaneKey(QObject* watched, QKeyEvent* event) {
   const bool pane = watched == album_tree_ || watched == album_list_ ||
                     watched == contents_view_;
-  if (!pane || event->modifiers() != Qt::NoModifier) return false;
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+  if (!pane) return false;
+  // The keypad's Enter is Enter; Shift+Tab moves as Tab does.
+  const Qt::KeyboardModifiers modifiers =
+      event->modifiers() & ~Qt::KeypadModifier;
+  if (modifiers == Qt::NoModifier &&
+      (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
     RunCommand(kPlay);  // Enter always plays
     return true;
   }
-  if (event->key() != Qt::Key_Tab) return false;
+  const bool tab =
+      (event->key() == Qt::Key_Tab && modifiers == Qt::NoModifier) ||
+      (event->key() == Qt::Key_Backtab &&
+       (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier));
+  if (!tab) return false;
   const auto into_contents = [this] {
     contents_view_->setFocus();
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);

@@ -52,7 +52,9 @@ QPushButton* AddButton(QWidget* page, int id, const char* text, int x, int y,
                        int width, int height) {
   auto* button =
       Add(page, new QPushButton(Text(text), page), id, x, y, width, height);
-  button->setAutoDefault(false);
+  // Enter presses the page button that has the focus instead of ending the
+  // dialog.
+  button->setAutoDefault(true);
   return button;
 }
 

@@ -379,15 +379,117 @@ class BrowseWindowTest : public QObject {
     QCOMPARE(QApplication::focusWidget(), search);
   }
 
+  void TabCyclesThePanes_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("tab") << static_cast<int>(Qt::Key_Tab)
+                         << static_cast<int>(Qt::NoModifier);
+    QTest::newRow("shift+tab") << static_cast<int>(Qt::Key_Backtab)
+                               << static_cast<int>(Qt::ShiftModifier);
+  }
   void TabCyclesThePanes() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    const auto tab = [&](QWidget* pane) {
+      QTest::keyClick(pane, static_cast<Qt::Key>(key),
+                      static_cast<Qt::KeyboardModifiers>(modifiers));
+    };
     Start();
     window_->show();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    SelectAlbum("Nirvana - Nevermind");
+    AlbumTreeView* tree = window_->album_tree();
+    const QModelIndex album = tree->currentIndex();
+    ContentsView* view = window_->contents_view();
+    tree->setFocus();
+    tab(tree);
+    QCOMPARE(QApplication::focusWidget(), view);
+    // The Down that Tab sends lands on the first item.
+    QCOMPARE(view->SelectedRows(), std::vector<int>{0});
+    tab(view);
+    QCOMPARE(QApplication::focusWidget(), tree);
+    QCOMPARE(tree->selectionModel()->selectedIndexes(), QModelIndexList{album});
+    QCOMPARE(view->SelectedRows(), std::vector<int>{0});
+    // In the List view: the store list and the ContentsList.
+    window_->RunCommand(kListView);
+    QListView* list = window_->album_list();
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(
+        window_->album_store()->FindAlbum("Nirvana - Nevermind"), 0));
+    QCOMPARE(view->contents()->size(), 2);
+    tab(list);
+    QCOMPARE(QApplication::focusWidget(), view);
+    QCOMPARE(view->SelectedRows(), std::vector<int>{0});
+    tab(view);
+    QCOMPARE(QApplication::focusWidget(), list);
+  }
+
+  void TabThenEnterPlaysTheFirstTrack() {
+    Start();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    SelectAlbum("Nirvana - Nevermind");
     window_->album_tree()->setFocus();
     QTest::keyClick(window_->album_tree(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), window_->contents_view());
-    QTest::keyClick(window_->contents_view(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), window_->album_tree());
+    QTest::keyClick(window_->contents_view(), Qt::Key_Return);
+    QCOMPARE(shell_.files.size(), size_t{1});
+    QCOMPARE(shell_.files[0].path,
+             home_->Path("music/Nirvana/Nevermind/01 - Teen Spirit.mp3"));
+  }
+
+  void KeypadEnterPlaysAsEnterDoes() {
+    Start();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    SelectAlbum("Cream - Wheels");
+    for (QWidget* pane : {static_cast<QWidget*>(window_->album_tree()),
+                          static_cast<QWidget*>(window_->contents_view())}) {
+      pane->setFocus();
+      QTest::keyClick(pane, Qt::Key_Enter, Qt::KeypadModifier);
+    }
+    QCOMPARE(shell_.files.size(), size_t{2});
+  }
+
+  void FocusAloneSelectsNothing() {
+    Start();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    AlbumTreeView* tree = window_->album_tree();
+    window_->contents_view()->setFocus();
+    tree->setFocus();  // as at a start from the cache, the tree built
+    QCOMPARE(QApplication::focusWidget(), tree);
+    QVERIFY(tree->selectionModel()->selectedIndexes().isEmpty());
+    QCOMPARE(window_->browse()->list_source(), ListSource::kOther);
+    std::unique_ptr<QMenu> menu(
+        window_->ComposeContextMenu(MenuPane::kContentsList));
+    QCOMPARE(menu->actions().at(3)->text(), QStringLiteral("Add to Favorites"));
+    // The handling runs once the selection moves.
+    QTest::keyClick(tree, Qt::Key_Down);
+    QCOMPARE(tree->selectionModel()->selectedIndexes(),
+             QModelIndexList{tree->currentIndex()});
+    QCOMPARE(window_->browse()->list_source(),
+             tree->currentIndex() == tree->favorites_root()
+                 ? ListSource::kFavorites
+                 : ListSource::kLatest);
+  }
+
+  void AClickInTheListViewListsTheAlbum() {
+    Start();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    window_->RunCommand(kListView);
+    QListView* list = window_->album_list();
+    const QModelIndex row = list->model()->index(
+        window_->album_store()->FindAlbum("Nirvana - Nevermind"), 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualRect(row).center());
+    QCOMPARE(list->currentIndex(), row);
+    const ContentsModel* contents = window_->contents_view()->contents();
+    QCOMPARE(contents->size(), 2);
+    QCOMPARE(contents->Item(0).record->folder_path,
+             home_->Path("music/Nirvana/Nevermind"));
+    QCOMPARE(window_->browse()->current_album_folder(),
+             home_->Path("music/Nirvana/Nevermind"));
   }
 
   void BackReturnsToTheLastThumbnails() {

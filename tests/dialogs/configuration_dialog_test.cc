@@ -1,5 +1,6 @@
 #include "dialogs/configuration_dialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -203,6 +204,35 @@ class ConfigurationDialogTest : public QObject {
         store_->ReadList(SettingsList::kPaths);
     QCOMPARE(paths,
              (std::vector<std::string>{"/mnt/\xff", "/media/disk/Music", "/"}));
+  }
+
+  void EnterPressesTheFocusedPageButton_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("return")
+        << static_cast<int>(Qt::Key_Return) << static_cast<int>(Qt::NoModifier);
+    QTest::newRow("keypad enter") << static_cast<int>(Qt::Key_Enter)
+                                  << static_cast<int>(Qt::KeypadModifier);
+  }
+  void EnterPressesTheFocusedPageButton() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    Open(1911);
+    dialog_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog_.get()));
+    QPushButton* add = Page<QPushButton>(502);
+    add->setFocus();
+    QCOMPARE(QApplication::focusWidget(), add);
+    QTest::keyClick(add, static_cast<Qt::Key>(key),
+                    static_cast<Qt::KeyboardModifiers>(modifiers));
+    QCOMPARE(prompter_.prompts.size(), size_t{1});  // the folder browser
+    QVERIFY(dialog_->isVisible());
+    // Elsewhere Enter still ends the dialog with OK.
+    dialog_->page_tree()->setFocus();
+    QTest::keyClick(dialog_->page_tree(), static_cast<Qt::Key>(key),
+                    static_cast<Qt::KeyboardModifiers>(modifiers));
+    QVERIFY(!dialog_->isVisible());
+    QCOMPARE(dialog_->result(), static_cast<int>(DialogResult::kOk));
   }
 
   void SpecialPageStoresNamesOnly() {
