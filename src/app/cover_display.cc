@@ -70,17 +70,22 @@ void CoverWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CoverWidget::wheelEvent(QWheelEvent* event) {
+  event->accept();
+  // The wheel belongs to the SearchBox's owner then, not to the cover.
+  if (display_->hooks_.search_has_focus()) return;
   wheel_rest_ += event->angleDelta().y();
   const int notches = wheel_rest_ / 120;
   wheel_rest_ -= notches * 120;
   if (notches != 0) display_->Resize(this, notches);
-  event->accept();
 }
 
 void CoverWidget::enterEvent(QEnterEvent*) {
   // The wheel goes to the focus; it follows the pointer onto the cover,
   // except away from the SearchBox.
-  if (display_->hooks_.search_has_focus()) return;
+  if (display_->hooks_.search_has_focus()) {
+    unsetCursor();
+    return;
+  }
   setFocus(Qt::MouseFocusReason);
   setCursor(Qt::SizeAllCursor);
 }
@@ -102,6 +107,9 @@ CoverDisplay::CoverDisplay(QWidget* owner, const SettingsStore* store,
       hooks_(std::move(hooks)),
       loader_(2) {
   connect(&fade_, &QTimer::timeout, this, &CoverDisplay::FadeStep);
+  dock_.setSingleShot(true);
+  dock_.setInterval(0);
+  connect(&dock_, &QTimer::timeout, this, &CoverDisplay::DockCoverWindow);
 }
 
 CoverDisplay::~CoverDisplay() {
@@ -144,6 +152,10 @@ void CoverDisplay::DockCoverWindow() {
                          settings_->pic_size);
     window_->update();
   }
+}
+
+void CoverDisplay::DockWhenSettled() {
+  if (docked_ && window_) dock_.start();
 }
 
 void CoverDisplay::CreateCoverWindow(int mode) {

@@ -75,6 +75,9 @@ class CoverDisplay : public QObject {
   bool loading() const { return loader_.pending() > 0; }
   // Puts a docked CoverWindow in the ContentsList's corner.
   void DockCoverWindow();
+  // The same once the list's layout has settled (its scroll bars come and go
+  // after a listing or a resize).
+  void DockWhenSettled();
   // Mode 0: the CoverWindow at CoverX, CoverY; mode 1: the CoverPopup in the
   // screen's bottom-right corner, fading in, holding and fading out.
   void CreateCoverWindow(int mode);
@@ -110,6 +113,7 @@ class CoverDisplay : public QObject {
   QPointer<CoverWidget> window_;
   QPointer<CoverWidget> popup_;
   QTimer fade_;
+  QTimer dock_;
   int alpha_ = 0;
   enum class Fade { kIn, kHold, kOut } fade_phase_ = Fade::kIn;
   PictureLoader loader_;

@@ -579,6 +579,13 @@ void MainWindow::ExpandArtists(bool expand) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (cover_ != nullptr && contents_view_ != nullptr &&
+      ((watched == contents_view_ && event->type() == QEvent::Resize) ||
+       ((watched == contents_view_->verticalScrollBar() ||
+         watched == contents_view_->horizontalScrollBar()) &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Hide)))) {
+    cover_->DockWhenSettled();
+  }
   if (watched == status_ && event->type() == QEvent::MouseButtonDblClick) {
     // As on a list item: play or enqueue the selection.
     RunCommand(settings_.enqueue == 1 ? kEnqueue : kPlay);

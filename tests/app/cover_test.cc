@@ -134,6 +134,66 @@ class CoverTest : public QObject {
     QCOMPARE(cover->pos(), docked);
   }
 
+  void TheDockedCoverFollowsTheListsScrollBar() {
+    for (int track = 0; track < 80; ++track) {
+      home_->MakeFile("music/D - Long/" + std::to_string(100 + track) + ".mp3");
+    }
+    home_->MakeFile("music/D - Long/folder.jpg",
+                    testing::EncodedPicture(QSize(50, 50), Qt::blue));
+    for (int album = 0; album < 40; ++album) {
+      home_->MakeFile("music/E - Many " + std::to_string(100 + album) +
+                      "/01.mp3");
+    }
+    Start();
+    ContentsView* view = window_->contents_view();
+    // 2 pixels inside the list's corner, 16 more beside a vertical bar.
+    const auto docked = [view](bool vertical_bar) {
+      const QRect list(view->mapToGlobal(QPoint(0, 0)), view->size());
+      return QPoint(list.x() + list.width() - 200 - 2 - (vertical_bar ? 16 : 0),
+                    list.y() + list.height() - 200 - 2);
+    };
+    Select("D - Long");
+    CoverWidget* cover = window_->cover()->cover_window();
+    QVERIFY(cover != nullptr);
+    QTRY_VERIFY(view->verticalScrollBar()->isVisible());
+    QTRY_COMPARE(cover->pos(), docked(true));
+    // A grid with a bar gives way to a short list without one.
+    window_->album_tree()->SelectItem(window_->album_tree()->music_root());
+    QTRY_VERIFY(view->verticalScrollBar()->isVisible());
+    Select("A - Covered");
+    cover = window_->cover()->cover_window();
+    QVERIFY(cover != nullptr);
+    QTRY_VERIFY(!view->verticalScrollBar()->isVisible());
+    QTRY_COMPARE(cover->pos(), docked(false));
+    window_->resize(window_->width() - 100, window_->height() - 50);
+    QTRY_COMPARE(cover->pos(), docked(false));
+  }
+
+  void WhileTheSearchBoxHasTheFocusTheCoverIgnoresTheMouse() {
+    Start();
+    Select("A - Covered");
+    CoverWidget* cover = window_->cover()->cover_window();
+    QVERIFY(cover != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(cover));
+    window_->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), window_.get());
+    SearchBox* search = window_->status_panes()->search_box();
+    search->setFocus();
+    QCOMPARE(QApplication::focusWidget(), search);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5),
+                      cover->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(cover, &enter);
+    QCOMPARE(QApplication::focusWidget(), search);
+    Wheel(cover, 120);
+    QCOMPARE(cover->size(), QSize(200, 200));
+    QCOMPARE(window_->settings().pic_size, 200);
+    // Away from the SearchBox the wheel sizes it again.
+    window_->contents_view()->setFocus();
+    QApplication::sendEvent(cover, &enter);
+    Wheel(cover, 120);
+    QCOMPARE(cover->size(), QSize(210, 210));
+  }
+
   void PicShowOffClosesTheCover() {
     Write(*store_, "PicShow", 0);
     Start();
