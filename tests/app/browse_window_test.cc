@@ -492,6 +492,24 @@ class BrowseWindowTest : public QObject {
              home_->Path("music/Nirvana/Nevermind"));
   }
 
+  void TheTreeKeepsItsRowHeightAfterARefresh() {
+    Start();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    AlbumTreeView* tree = window_->album_tree();
+    const int height = tree->visualRect(tree->music_root()).height();
+    QVERIFY(height > 16);  // a 16-pixel icon and a margin
+    SelectAlbum("Nirvana - Nevermind");
+    tree->setFocus();
+    QSignalSpy ready(window_.get(), &MainWindow::libraryReady);
+    QTest::keyClick(tree, Qt::Key_F5);
+    QVERIFY(ready.wait(5000));
+    QTest::qWait(100);
+    tree->doItemsLayout();  // every row measured anew
+    QCOMPARE(tree->visualRect(tree->music_root()).height(), height);
+    QCOMPARE(tree->visualRect(tree->favorites_root()).height(), height);
+  }
+
   void BackReturnsToTheLastThumbnails() {
     Start();
     AlbumTreeView* tree = window_->album_tree();
