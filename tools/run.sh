@@ -5,6 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
 echo "Building Vellumix in build/ (the first build takes a few minutes)..."
-VELLUMIX_TARGETS=vellumix bash tools/build.sh build
-bash tools/demo_collection.sh
+VELLUMIX_TARGETS="vellumix vellumix_demo_collection" bash tools/build.sh build
+bash tools/demo_collection.sh build
 exec build/src/vellumix "$@"

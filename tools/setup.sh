@@ -11,6 +11,8 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins
 # The install and package tests check what they install with these, and
 # make the .deb with dpkg's tools.
 packages+=(desktop-file-utils appstream dpkg-dev)
+# The demo test plays the demo's tracks with sox.
+packages+=(sox)
 
 missing=()
 for package in "${packages[@]}"; do
