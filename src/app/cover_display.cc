@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWheelEvent>
+#include <utility>
 
 namespace vellumix {
 namespace {
@@ -118,6 +119,7 @@ CoverDisplay::~CoverDisplay() {
 }
 
 void CoverDisplay::ShowAlbumCover(const std::string& folder) {
+  popup_next_ = false;
   CloseCover();
   if (settings_->pic_show != 1) return;
   // Read off the window thread: a picture file can block.
@@ -130,6 +132,7 @@ void CoverDisplay::ShowAlbumCover(const std::string& folder) {
 }
 
 void CoverDisplay::ShowPicture(const QImage& picture) {
+  const bool popup = std::exchange(popup_next_, false);
   if (picture.isNull()) return;
   picture_ = picture;
   picture_size_ = {static_cast<uint32_t>(picture.width()),
@@ -140,6 +143,7 @@ void CoverDisplay::ShowPicture(const QImage& picture) {
   status_text_ = CoverSizeText(picture_size_, settings_->pic_size);
   hooks_.set_status(status_text_);
   if (focus != nullptr) focus->setFocus();  // the new window took it
+  if (popup) CreateCoverWindow(1);
 }
 
 void CoverDisplay::DockCoverWindow() {

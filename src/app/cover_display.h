@@ -85,6 +85,8 @@ class CoverDisplay : public QObject {
   // shows it; clears part 3.
   void CloseCover();
   void ClosePopup();
+  // The cover being read opens the CoverPopup too, once it is there.
+  void PopUpNextCover() { popup_next_ = true; }
 
   CoverWidget* cover_window() const { return window_; }
   CoverWidget* cover_popup() const { return popup_; }
@@ -109,6 +111,7 @@ class CoverDisplay : public QObject {
   PictureSize picture_size_;
   QPoint position_;  // CoverX, CoverY
   bool docked_ = true;
+  bool popup_next_ = false;
   QString status_text_;
   QPointer<CoverWidget> window_;
   QPointer<CoverWidget> popup_;

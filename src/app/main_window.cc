@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "app/album_list_commands.h"
 #include "app/album_tree_view.h"
 #include "app/browse_controller.h"
 #include "app/commands.h"
@@ -62,6 +63,13 @@ MainWindow::MainWindow(SettingsStore store, Settings settings,
   }
   CreatePanes();
   exports_ = new ExportCommands(this, services_.prompter, &last_browse_folder_);
+  album_lists_ = new AlbumListCommands(this, services_.clock);
+  connect(browse_, &BrowseController::favoritesChosen, album_lists_,
+          &AlbumListCommands::LoadFavorites);
+  connect(browse_, &BrowseController::latestChosen, album_lists_,
+          &AlbumListCommands::ShowLatest);
+  connect(status_->search_box(), &QLineEdit::returnPressed, this,
+          [this] { album_lists_->Search(status_->search_box()->text()); });
   connect(loader_, &LibraryLoader::scanFinished, this,
           &MainWindow::OnScanFinished);
   connect(loader_, &LibraryLoader::trackIndexWritten, this,
@@ -518,6 +526,21 @@ void MainWindow::RunCommand(int id, intptr_t param) {
       break;
     case kExportHtml:
       exports_->ExportHtml();
+      break;
+    case kIncreaseTime:
+      album_lists_->IncreaseTime();
+      break;
+    case kAddToFavorites:
+      album_lists_->AddToFavorites();
+      break;
+    case kRemoveFavorites:
+      album_lists_->RemoveFromFavorites();
+      break;
+    case kRandomAlbum:
+      album_lists_->RandomAlbum();
+      break;
+    case kRandomTracks:
+      album_lists_->RandomTracks();
       break;
     case kExpandAll:
     case kCollapseAll:

@@ -25,6 +25,7 @@ class QSplitter;
 
 namespace vellumix {
 
+class AlbumListCommands;
 class AlbumStore;
 class AlbumTreeView;
 class BrowseController;
@@ -115,6 +116,8 @@ class MainWindow : public QMainWindow {
   QSplitter* splitter() const { return splitter_; }
   LibraryLoader* loader() const { return loader_; }
   ExportCommands* exports() const { return exports_; }
+  // Latest, Favorites, the search and the random picks.
+  AlbumListCommands* album_lists() const { return album_lists_; }
   // True once the window has written its state and asked to quit.
   bool has_shut_down() const { return shut_down_; }
 
@@ -172,6 +175,7 @@ class MainWindow : public QMainWindow {
   StatusPanes* status_ = nullptr;
   CoverDisplay* cover_ = nullptr;
   ExportCommands* exports_ = nullptr;
+  AlbumListCommands* album_lists_ = nullptr;
   QSystemTrayIcon* tray_ = nullptr;
   QPointer<QMenu> tray_menu_;
   QRect wanted_outer_;

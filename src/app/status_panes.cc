@@ -1,13 +1,15 @@
 #include "app/status_panes.h"
 
 #include <QLabel>
+#include <QLocale>
 #include <algorithm>
 
 namespace vellumix {
 
 SearchBox::SearchBox(QWidget* parent) : QLineEdit(parent) {
   connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
-    const QString lowered = text.toLower();
+    // By the user's locale, as the search lowers what it compares.
+    const QString lowered = QLocale().toLower(text);
     if (lowered == text) return;
     const int cursor = cursorPosition();
     setText(lowered);

@@ -348,7 +348,12 @@ class BrowseWindowTest : public QObject {
                      "vlc"};
     Start();
     QTRY_COMPARE(window_->main_menu().play->title(), caption);
-    QTRY_COMPARE(window_->status_panes()->Text(kListCountPart), status);
+    // Once more after the start, when the tree's first item (chosen as it
+    // took the focus) may have listed the Favorites in the same part.
+    window_->status_panes()->SetText(kListCountPart, QString());
+    window_->DetectPlayer();
+    QTest::qWait(100);
+    QCOMPARE(window_->status_panes()->Text(kListCountPart), status);
   }
 
   void OpenFolderOpensTheCurrentAlbum() {

@@ -1,0 +1,167 @@
+#include "app/album_list_commands.h"
+
+#include <QListView>
+
+#include "app/album_tree_view.h"
+#include "app/browse_controller.h"
+#include "app/contents_view.h"
+#include "app/cover_display.h"
+#include "app/main_window.h"
+#include "app/status_panes.h"
+#include "library/album_store.h"
+#include "library/favorites.h"
+#include "library/library_files.h"
+#include "playback/player.h"
+
+namespace vellumix {
+
+AlbumListCommands::AlbumListCommands(MainWindow* window, Clock* clock)
+    : QObject(window),
+      window_(window),
+      clock_(clock),
+      directory_(new AlbumDirectoryCache(window->album_store(), this)),
+      search_(new TrackSearch(this)) {
+  connect(search_, &TrackSearch::finished, this,
+          &AlbumListCommands::ShowSearchResult);
+}
+
+EntryRules AlbumListCommands::Rules() const {
+  return {window_->settings().scheme_album,
+          window_->store().ReadList(SettingsList::kSpecial)};
+}
+
+void AlbumListCommands::ShowLatest() {
+  BrowseController* browse = window_->browse();
+  browse->SetAlbumList(true, browse->list_source());
+  window_->contents_view()->SetContentsForm(false);
+  ContentsModel* contents = window_->contents_view()->contents();
+  contents->Reset(ContentsForm::kUnsortedAlbums);
+  contents->AddItems(latest_.ShowLatest(*window_->album_store(),
+                                        HighPart(clock_->FileTimeNow())));
+  window_->status_panes()->SetText(kListCountPart,
+                                   tr("Albums : %1   (%2 weeks)")
+                                       .arg(contents->size())
+                                       .arg(latest_.weeks()));
+}
+
+void AlbumListCommands::IncreaseTime() {
+  latest_.IncreaseTime();
+  ShowLatest();
+}
+
+void AlbumListCommands::LoadFavorites() {
+  window_->browse()->SetAlbumList(true, ListSource::kFavorites);
+  window_->contents_view()->SetContentsForm(true);
+  ContentsModel* contents = window_->contents_view()->contents();
+  contents->Reset(ContentsForm::kSortedAlbums);
+  const Favorites favorites(FavoritesPath(window_->store().program_name()));
+  contents->AddItems(favorites.LoadFavorites(*directory_->Current(), Rules()));
+  window_->status_panes()->SetText(kListCountPart,
+                                   tr("Files : %1").arg(contents->size()));
+}
+
+void AlbumListCommands::AddToFavorites() {
+  const ContentsModel* contents = window_->contents_view()->contents();
+  std::vector<std::string> entries;
+  for (int row : window_->contents_view()->SelectedRows()) {
+    entries.push_back(PlaylistEntry(contents->Item(row), contents->form(),
+                                    window_->browse()->album_list_flag(),
+                                    window_->settings().scheme_track));
+  }
+  if (entries.empty()) return;
+  Favorites(FavoritesPath(window_->store().program_name()))
+      .AddToFavorites(entries);
+}
+
+void AlbumListCommands::RemoveFromFavorites() {
+  // Only the Favorites list names lines of the file.
+  if (window_->browse()->list_source() != ListSource::kFavorites) return;
+  ContentsModel* contents = window_->contents_view()->contents();
+  const std::vector<int> rows = window_->contents_view()->SelectedRows();
+  if (rows.empty()) return;
+  std::vector<ContentsItem> removed;
+  for (int row : rows) removed.push_back(contents->Item(row));
+  contents->RemoveItems(rows);
+  Favorites(FavoritesPath(window_->store().program_name()))
+      .RemoveFromFavorites(removed, *directory_->Current(), Rules());
+}
+
+void AlbumListCommands::Search(const QString& text) {
+  std::vector<std::string> words = SearchWords(text);
+  if (words.empty()) return;  // the list keeps what it shows
+  window_->browse()->SetAlbumList(true, ListSource::kOther);
+  window_->contents_view()->SetContentsForm(true);
+  ContentsModel* contents = window_->contents_view()->contents();
+  contents->Reset(ContentsForm::kSortedAlbums);
+  search_generation_ = contents->generation();
+  search_->Start({std::move(words),
+                  TrackIndexPath(window_->store().program_name()),
+                  directory_->Current(), Rules()});
+}
+
+void AlbumListCommands::ShowSearchResult() {
+  ContentsModel* contents = window_->contents_view()->contents();
+  std::vector<ContentsModel::KeyedItem> items = search_->TakeResult();
+  // Something else was listed meanwhile: that listing stays.
+  if (contents->generation() != search_generation_) return;
+  contents->AddKeyedItems(std::move(items));
+  window_->status_panes()->SetText(kListCountPart,
+                                   tr("Files : %1").arg(contents->size()));
+  Q_EMIT searchListed();
+}
+
+void AlbumListCommands::RandomAlbum() {
+  BrowseController* browse = window_->browse();
+  browse->SetAlbumList(false, browse->list_source());
+  const int row =
+      random_.RandomAlbum(window_->album_store()->size(), clock_->TickCount());
+  if (row < 0) return;  // an empty library
+  if (window_->settings().default_view == static_cast<int32_t>(View::kTree)) {
+    AlbumTreeView* tree = window_->album_tree();
+    const QModelIndex album = tree->tree_model()->AlbumIndex(row);
+    if (!album.isValid()) return;
+    tree->expand(album.parent());
+    if (tree->currentIndex() == album) {
+      browse->TreeSelectionChanged(album, false);  // listed anew
+    } else {
+      tree->SelectItem(album);
+    }
+    tree->scrollTo(album);
+  } else {
+    QListView* list = window_->album_list();
+    const QModelIndex album = window_->album_store()->index(row);
+    if (list->currentIndex() == album &&
+        list->selectionModel()->isSelected(album)) {
+      browse->StoreRowChanged(row, true);
+    } else {
+      list->selectionModel()->setCurrentIndex(
+          album, QItemSelectionModel::ClearAndSelect);
+    }
+    list->scrollTo(album);
+    list->setFocus();
+  }
+  if (window_->isMinimized()) {
+    CoverDisplay* cover = window_->cover();
+    cover->ClosePopup();
+    if (cover->loading()) cover->PopUpNextCover();
+  }
+  window_->contents_view()->SelectAll();
+  window_->PlaySelection(window_->settings().enqueue);
+}
+
+void AlbumListCommands::RandomTracks() {
+  // Not a Favorites list any more, whatever the tree shows.
+  window_->browse()->SetAlbumList(true, ListSource::kOther);
+  window_->contents_view()->SetContentsForm(false);
+  ContentsModel* contents = window_->contents_view()->contents();
+  contents->Reset(ContentsForm::kUnsortedAlbums);
+  contents->AddItems(random_.RandomTracks(
+      TrackIndexPath(window_->store().program_name()), clock_->TickCount(),
+      *directory_->Current(), Rules()));
+  window_->status_panes()->SetText(kListCountPart,
+                                   tr("Files : %1").arg(contents->size()));
+  window_->contents_view()->SelectAll();
+  window_->PlaySelection(window_->settings().enqueue);
+}
+
+}  // namespace vellumix

@@ -1,0 +1,60 @@
+// Finding music without walking the tree: the Latest and Favorites lists,
+// the SearchBox and the random picks. Their rules live in library and
+// playback; this takes what the window shows, fills the ContentsList and
+// hands picks to the player.
+#ifndef VELLUMIX_APP_ALBUM_LIST_COMMANDS_H_
+#define VELLUMIX_APP_ALBUM_LIST_COMMANDS_H_
+
+#include <QObject>
+#include <QString>
+
+#include "common/clock.h"
+#include "library/latest.h"
+#include "library/list_entry.h"
+#include "library/search.h"
+#include "playback/random_picks.h"
+
+namespace vellumix {
+
+class MainWindow;
+
+class AlbumListCommands : public QObject {
+  Q_OBJECT
+
+ public:
+  AlbumListCommands(MainWindow* window, Clock* clock);
+
+  // The Latest root was chosen; "Increase time" widens it by a week first.
+  void ShowLatest();
+  void IncreaseTime();
+  // The Favorites root was chosen, and its two commands.
+  void LoadFavorites();
+  void AddToFavorites();
+  void RemoveFromFavorites();
+  // Enter in the SearchBox: the list fills when the search has run.
+  void Search(const QString& text);
+  void RandomAlbum();
+  void RandomTracks();
+
+  const LatestList& latest() const { return latest_; }
+
+ Q_SIGNALS:
+  // A search's hits are listed.
+  void searchListed();
+
+ private:
+  EntryRules Rules() const;
+  void ShowSearchResult();
+
+  MainWindow* window_;
+  Clock* clock_;
+  LatestList latest_;
+  AlbumDirectoryCache* directory_;
+  TrackSearch* search_;
+  int search_generation_ = -1;  // of the listing the search fills
+  RandomPicks random_;
+};
+
+}  // namespace vellumix
+
+#endif  // VELLUMIX_APP_ALBUM_LIST_COMMANDS_H_

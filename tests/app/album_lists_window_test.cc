@@ -1,0 +1,491 @@
+// Latest, Favorites, the SearchBox and the random picks, through the real
+// window with the fake Shell and a fixed clock and tick.
+#include <QListView>
+#include <QSignalSpy>
+#include <QTest>
+#include <map>
+
+#include "app/album_list_commands.h"
+#include "app/album_tree_view.h"
+#include "app/browse_controller.h"
+#include "app/commands.h"
+#include "app/contents_view.h"
+#include "app/cover_display.h"
+#include "app/main_window.h"
+#include "app/status_panes.h"
+#include "common/clock.h"
+#include "common/random.h"
+#include "library/album_store.h"
+#include "library/library_files.h"
+#include "library/library_loader.h"
+#include "support/fake_clock.h"
+#include "support/fake_prompter.h"
+#include "support/fake_shell.h"
+#include "support/settings_values.h"
+#include "support/test_home.h"
+#include "support/window_fixture.h"
+
+namespace vellumix {
+namespace {
+
+using testing::Write;
+
+QStringList Texts(const ContentsModel* model) {
+  QStringList texts;
+  for (int row = 0; row < model->size(); ++row) {
+    texts << model->data(model->index(row)).toString();
+  }
+  return texts;
+}
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// Which track each byte of a track index draws, by the rules written out
+// plainly: a line holds the LF before it and its bytes up to its own LF;
+// album lines, the first line and the last LF draw again (empty).
+std::vector<std::string> ByteOwners(const std::string& index) {
+  std::vector<std::string> owners(index.size());
+  std::string album;
+  size_t start = 0;
+  bool first = true;
+  while (start < index.size()) {
+    const size_t lf = index.find('\n', start);
+    const size_t end = lf == std::string::npos ? index.size() : lf;
+    const std::string line =
+        index.substr(start, index.find('\r', start) - start);
+    if (first || line.empty() || line[0] != '\\') {
+      album = line;
+    } else {
+      for (size_t at = start - 1; at < end; ++at) {
+        owners[at] = album + "/" + line.substr(1);
+      }
+    }
+    first = false;
+    start = end + 1;
+  }
+  return owners;
+}
+
+}  // namespace
+
+class AlbumListsWindowTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void init() {
+    home_ = std::make_unique<testing::TestHome>();
+    store_ = std::make_unique<SettingsStore>("vellumix");
+    prompter_ = testing::FakePrompter();
+    shell_ = testing::FakeShell();
+    clock_ = testing::FakeClock();
+    clock_.file_time = SystemClock().FileTimeNow();
+    shell_.player = {true, "vlc %U", "VLC media player", "vlc"};
+    Write(*store_, "Version", 117);
+    Write(*store_, "SchemeAlbum", 0);
+    Write(*store_, "ThumbShow", 0);
+    store_->ReplaceList(SettingsList::kFormats, {"*.mp3"});
+    store_->ReplaceList(SettingsList::kPaths, {home_->Path("music")});
+    store_->ReplaceList(SettingsList::kSpecial, {"# OST"});
+    home_->MakeFile(
+        "music/Nirvana/1991 - Nevermind/01 - Smells Like Teen Spirit.mp3");
+    home_->MakeFile("music/Nirvana/1991 - Nevermind/02 - In Bloom.mp3");
+    home_->MakeFile("music/Beatles/Help/01 - Help.mp3");
+    home_->MakeFile("music/Beatles/Help/02 - Yesterday.mp3");
+    home_->MakeFile("music/# OST/Heat/01 Main Title.mp3");
+    home_->MakeFile("music/Band/Live.2003/01 - Intro.mp3");
+  }
+  void cleanup() {
+    window_.reset();
+    home_.reset();
+  }
+
+  void LatestWidensAndRemembersTheWeeks() {
+    // The folders were made just now; the clock says ten days later.
+    clock_.file_time += 10ULL * 24 * 3600 * 10000000;
+    Start();
+    AlbumTreeView* tree = window_->album_tree();
+    tree->SelectItem(tree->latest_root());
+    const ContentsModel* contents = window_->contents_view()->contents();
+    QCOMPARE(window_->status_panes()->Text(kListCountPart),
+             QStringLiteral("Albums : 4   (2 weeks)"));
+    QCOMPARE(contents->form(), ContentsForm::kUnsortedAlbums);
+    QCOMPARE(contents->size(), 4);
+    QCOMPARE(contents->data(contents->index(0), ContentsModel::kImageRole),
+             QVariant(int{kLatestImage}));
+    QVERIFY(window_->browse()->album_list_flag());
+    QCOMPARE(window_->browse()->list_source(), ListSource::kLatest);
+    window_->RunCommand(kIncreaseTime);
+    QCOMPARE(window_->status_panes()->Text(kListCountPart),
+             QStringLiteral("Albums : 4   (3 weeks)"));
+    tree->SelectItem(tree->music_root());
+    tree->SelectItem(tree->latest_root());
+    QCOMPARE(window_->status_panes()->Text(kListCountPart),
+             QStringLiteral("Albums : 4   (3 weeks)"));
+    // Newest first.
+    const AlbumRef first = contents->Item(0).record;
+    for (int row = 1; row < contents->size(); ++row) {
+      QVERIFY(contents->Item(row).record->folder_time <= first->folder_time);
+    }
+  }
+
+  void FavoritesShowWhatTheFileHolds_data() {
+    QTest::addColumn<int>("scheme");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("album") << 0 << QStringLiteral("music/Beatles/Help")
+                           << QStringLiteral("Help");
+    QTest::newRow("track") << 0
+                           << QStringLiteral("music/Beatles/Help/01 - Help.mp3")
+                           << QStringLiteral("Help \\ 01 - Help.mp3");
+    QTest::newRow("special, moved")
+        << 0 << QStringLiteral("moved/Heat/01 Main Title.mp3")
+        << QStringLiteral("Heat \\ 01 Main Title.mp3");
+    QTest::newRow("full stop in the folder")
+        << 0 << QStringLiteral("music/Band/Live.2003")
+        << QStringLiteral("Live.2003");
+    QTest::newRow("scheme 1, moved")
+        << 1 << QStringLiteral("old/Nirvana/1991 - Nevermind")
+        << QStringLiteral("Nirvana - 1991 - Nevermind");
+    QTest::newRow("gone") << 0 << QStringLiteral("music/Gone/x.mp3")
+                          << QString();
+  }
+  void FavoritesShowWhatTheFileHolds() {
+    QFETCH(int, scheme);
+    QFETCH(QString, entry);
+    QFETCH(QString, shown);
+    Write(*store_, "SchemeAlbum", scheme);
+    // Text after the last line end is no entry; an empty line finds none.
+    home_->MakeFile("home/Documents/vellumix.m3u",
+                    home_->Path(entry.toStdString()) + "\r\n\r\n" +
+                        home_->Path("music/Beatles/Help"));
+    Start();
+    AlbumTreeView* tree = window_->album_tree();
+    tree->SelectItem(tree->favorites_root());
+    const ContentsModel* contents = window_->contents_view()->contents();
+    QCOMPARE(Texts(contents),
+             shown.isEmpty() ? QStringList() : QStringList({shown}));
+    QCOMPARE(window_->status_panes()->Text(kListCountPart),
+             QStringLiteral("Files : %1").arg(shown.isEmpty() ? 0 : 1));
+    QCOMPARE(contents->form(), ContentsForm::kSortedAlbums);
+    QCOMPARE(window_->browse()->list_source(), ListSource::kFavorites);
+    if (!shown.isEmpty()) {
+      QCOMPARE(
+          contents->data(contents->index(0), ContentsModel::kImageRole),
+          QVariant(shown.contains(QStringLiteral(" \\ ")) ? int{kFavoritesImage}
+                                                          : int{kMusicImage}));
+    }
+  }
+
+  void AddingAndRemovingFavorites() {
+    Start();
+    const std::string file = home_->Path("home/Documents/vellumix.m3u");
+    AlbumTreeView* tree = window_->album_tree();
+    tree->SelectItem(tree->favorites_root());  // creates the file empty
+    QCOMPARE(testing::ReadFile(file), std::string());
+    // Tracks of one album: the selected ones, as absolute paths.
+    SelectAlbum("Help");
+    ContentsView* view = window_->contents_view();
+    view->selectionModel()->select(view->contents()->index(1),
+                                   QItemSelectionModel::Select);
+    window_->RunCommand(kAddToFavorites);
+    // An album list: the whole album, twice.
+    window_->album_store();
+    tree->SelectItem(tree->latest_root());
+    const int live =
+        Texts(view->contents()).indexOf(QStringLiteral("Live.2003"));
+    view->selectionModel()->select(view->contents()->index(live),
+                                   QItemSelectionModel::Select);
+    window_->RunCommand(kAddToFavorites);
+    window_->RunCommand(kAddToFavorites);
+    const std::string help = home_->Path("music/Beatles/Help");
+    const std::string band = home_->Path("music/Band/Live.2003");
+    QCOMPARE(testing::ReadFile(file),
+             help + "/02 - Yesterday.mp3\r\n" + band + "\r\n" + band + "\r\n");
+    // An entry of an album that is gone, by hand; then the list.
+    const std::string gone = home_->Path("music/Gone/x.mp3");
+    home_->MakeFile("home/Documents/vellumix.m3u",
+                    testing::ReadFile(file) + gone + "\r\n");
+    tree->SelectItem(tree->favorites_root());
+    QCOMPARE(Texts(view->contents()),
+             QStringList({QStringLiteral("Help \\ 02 - Yesterday.mp3"),
+                          QStringLiteral("Live.2003"),
+                          QStringLiteral("Live.2003")}));
+    // Removing one duplicate and the track keeps the other and the entry
+    // whose album is gone.
+    view->selectionModel()->select(view->contents()->index(0),
+                                   QItemSelectionModel::Select);
+    view->selectionModel()->select(view->contents()->index(2),
+                                   QItemSelectionModel::Select);
+    window_->RunCommand(kRemoveFavorites);
+    QCOMPARE(Texts(view->contents()),
+             QStringList({QStringLiteral("Live.2003")}));
+    QCOMPARE(testing::ReadFile(file), band + "\r\n" + gone + "\r\n");
+    // Played, a favourite list hands over the album folder.
+    window_->RunCommand(kPlay);
+    QCOMPARE(testing::ReadFile(home_->Path("cache/vellumix/temp.m3u")),
+             band + "\r\n");
+  }
+
+  void Searches_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("nirvana teen")
+        << QStringLiteral("nirvana teen")
+        << QStringList({QStringLiteral(
+               "1991 - Nevermind \\ 01 - Smells Like Teen Spirit.mp3")});
+    QTest::newRow("two blanks")
+        << QStringLiteral("Nirvana  teen")
+        << QStringList({QStringLiteral(
+               "1991 - Nevermind \\ 01 - Smells Like Teen Spirit.mp3")});
+    QTest::newRow("help help")
+        << QStringLiteral("help help")
+        << QStringList({QStringLiteral("Help \\ 01 - Help.mp3"),
+                        QStringLiteral("Help \\ 02 - Yesterday.mp3")});
+  }
+  void Searches() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, found);
+    Start();
+    const ContentsModel* contents = Search(text);
+    QCOMPARE(Texts(contents), found);
+    QCOMPARE(window_->status_panes()->Text(kListCountPart),
+             QStringLiteral("Files : %1").arg(contents->size()));
+    QVERIFY(window_->browse()->album_list_flag());
+    QCOMPARE(window_->browse()->list_source(), ListSource::kOther);
+    QCOMPARE(window_->status_panes()->search_box()->text(), text.toLower());
+  }
+
+  void ARootPathWordListsEveryAlbum() {
+    Start();
+    const QStringList texts = Texts(Search(QStringLiteral("music")));
+    // Every album of the root, each directly above all its tracks.
+    QCOMPARE(texts.size(), 10);
+    QCOMPARE(texts.indexOf(QStringLiteral("Help")) + 1,
+             texts.indexOf(QStringLiteral("Help \\ 01 - Help.mp3")));
+    QCOMPARE(texts.indexOf(QStringLiteral("Heat")) + 1,
+             texts.indexOf(QStringLiteral("Heat \\ 01 Main Title.mp3")));
+    QCOMPARE(texts.indexOf(QStringLiteral("Live.2003")) + 1,
+             texts.indexOf(QStringLiteral("Live.2003 \\ 01 - Intro.mp3")));
+  }
+
+  void EveryMp3AndItsPlaylist() {
+    Start();
+    const ContentsModel* contents = Search(QStringLiteral("mp3"));
+    QCOMPARE(contents->size(), 6);
+    for (int row = 0; row < contents->size(); ++row) {
+      QCOMPARE(contents->data(contents->index(row), ContentsModel::kImageRole),
+               QVariant(int{kSearchImage}));
+    }
+    window_->RunCommand(kPlay);
+    const std::string queue =
+        testing::ReadFile(home_->Path("cache/vellumix/temp.m3u"));
+    QVERIFY(
+        queue.find(home_->Path("music/Band/Live.2003/01 - Intro.mp3\r\n")) !=
+        std::string::npos);
+  }
+
+  void BlankSearchesChangeNothing() {
+    Start();
+    SelectAlbum("Help");
+    SearchBox* box = window_->status_panes()->search_box();
+    for (const char* text : {"", "   "}) {
+      box->setText(QString::fromUtf8(text));
+      QTest::keyClick(box, Qt::Key_Return);
+      QTest::qWait(50);
+      QCOMPARE(window_->contents_view()->contents()->size(), 2);
+    }
+  }
+
+  void ASearchWithoutAnIndexFindsNothing() {
+    Start();
+    QFile::remove(Q(TrackIndexPath("vellumix")));
+    const ContentsModel* contents = Search(QStringLiteral("help"));
+    QCOMPARE(contents->size(), 0);
+    QCOMPARE(window_->status_panes()->Text(kListCountPart),
+             QStringLiteral("Files : 0"));
+  }
+
+  void RandomTracksDrawFromTheIndex() {
+    Write(*store_, "Enqueue", 1);
+    Start();
+    // The first album has one track; CR and LF draws are among the ten.
+    const std::string help = home_->Path("music/Beatles/Help");
+    const std::string heat = home_->Path("music/# OST/Heat");
+    const std::string index = heat + "\r\n\\01 Main Title.mp3\r\n" + help +
+                              "\r\n\\01 - Help.mp3\r\n\\02 - Yesterday.mp3\r\n";
+    home_->MakeFile("cache/vellumix/vellumix.001", index);
+    const std::vector<std::string> owners = ByteOwners(index);
+    // A tick whose draws land on a CR and on a LF.
+    std::vector<std::string> expected;
+    for (uint32_t tick = 1;; ++tick) {
+      RandomGenerator generator;
+      generator.RandomSeed(tick);
+      expected.clear();
+      bool cr = false, lf = false;
+      while (expected.size() < 10) {
+        const uint32_t r = generator.RandomBelow(index.size());
+        if (owners[r].empty()) continue;
+        cr = cr || index[r] == '\r';
+        lf = lf || index[r] == '\n';
+        expected.push_back(owners[r]);
+      }
+      if (cr && lf) {
+        clock_.tick = tick;
+        break;
+      }
+    }
+    window_->RunCommand(kRandomTracks);
+    ContentsView* view = window_->contents_view();
+    QCOMPARE(view->contents()->form(), ContentsForm::kUnsortedAlbums);
+    QCOMPARE(window_->status_panes()->Text(kListCountPart),
+             QStringLiteral("Files : 10"));
+    QCOMPARE(view->SelectedRows().size(), size_t{10});
+    // The playlist holds every draw, a track drawn twice twice.
+    const std::string queue_path = home_->Path("cache/vellumix/temp.m3u");
+    std::string queue = testing::ReadFile(queue_path);
+    std::vector<std::string> played;
+    for (size_t at = 0; at < queue.size();) {
+      const size_t end = queue.find("\r\n", at);
+      played.push_back(queue.substr(at, end - at));
+      at = end + 2;
+    }
+    std::sort(played.begin(), played.end());
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(played, expected);
+    QCOMPARE(shell_.enqueued, std::vector<std::string>{queue_path});
+    // Album items above the tracks: the items show key and name.
+    QVERIFY(Texts(view->contents())
+                .contains(QStringLiteral("Heat \\ 01 Main Title.mp3")));
+  }
+
+  void RandomPicksThatFindNothing() {
+    Start();
+    home_->MakeFile("cache/vellumix/vellumix.001", "/a\r\n/b\r\n");
+    window_->RunCommand(kRandomTracks);  // no track line: no endless draw
+    QCOMPARE(window_->status_panes()->Text(kListCountPart),
+             QStringLiteral("Files : 0"));
+    QFile::remove(Q(TrackIndexPath("vellumix")));
+    window_->RunCommand(kRandomTracks);
+    QCOMPARE(window_->contents_view()->contents()->size(), 0);
+    window_->album_store()->ClearAlbumStore();
+    window_->RunCommand(kRandomAlbum);  // an empty library
+    QVERIFY(shell_.files.empty());
+    QVERIFY(shell_.enqueued.empty());
+  }
+
+  void RandomAlbumInTheTree() {
+    Start();
+    AlbumTreeView* tree = window_->album_tree();
+    window_->RunCommand(kCollapseAll);
+    clock_.tick = 4242;
+    RandomGenerator generator;
+    generator.RandomSeed(4242);
+    const int row = static_cast<int>(generator.RandomBelow(
+        static_cast<uint32_t>(window_->album_store()->size())));
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QTest::keyClick(tree, Qt::Key_F9);
+    const QModelIndex album = tree->tree_model()->AlbumIndex(row);
+    QCOMPARE(tree->currentIndex(), album);
+    QVERIFY(tree->isExpanded(album.parent()));
+    QVERIFY(!window_->browse()->album_list_flag());
+    const ContentsView* view = window_->contents_view();
+    QVERIFY(view->contents()->size() > 0);
+    QCOMPARE(view->SelectedRows().size(),
+             static_cast<size_t>(view->contents()->size()));
+    QCOMPARE(window_->browse()->current_album_folder(),
+             window_->album_store()->Record(row)->folder_path);
+    QCOMPARE(shell_.files.size(), size_t{1});
+    // The same album again is listed and played again.
+    QTest::keyClick(tree, Qt::Key_F9);
+    QCOMPARE(shell_.files.size(), size_t{2});
+  }
+
+  void RandomAlbumInTheList() {
+    Write(*store_, "DefaultView", 1);
+    Start();
+    clock_.tick = 77;
+    RandomGenerator generator;
+    generator.RandomSeed(77);
+    const int row = static_cast<int>(generator.RandomBelow(
+        static_cast<uint32_t>(window_->album_store()->size())));
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    window_->RunCommand(kRandomAlbum);
+    QListView* list = window_->album_list();
+    QCOMPARE(list->currentIndex().row(), row);
+    QVERIFY(list->selectionModel()->isSelected(list->currentIndex()));
+    QCOMPARE(QApplication::focusWidget(), list);
+    QCOMPARE(window_->browse()->current_album_folder(),
+             window_->album_store()->Record(row)->folder_path);
+    QCOMPARE(shell_.files.size(), size_t{1});
+  }
+
+  void RandomAlbumFromTheTrayPopsUpTheCover() {
+    Write(*store_, "TrayAction", 1);
+    for (const char* album :
+         {"music/Nirvana/1991 - Nevermind", "music/Beatles/Help",
+          "music/# OST/Heat", "music/Band/Live.2003"}) {
+      home_->MakeFile(std::string(album) + "/folder.jpg",
+                      testing::EncodedPicture(QSize(40, 40), Qt::red, "JPG"));
+    }
+    Start();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    window_->showMinimized();
+    QTRY_VERIFY(window_->isMinimized());
+    window_->TrayActivated(QSystemTrayIcon::Context);
+    QCOMPARE(shell_.files.size(), size_t{1});
+    QTRY_VERIFY(window_->cover()->cover_popup() != nullptr);
+  }
+
+  void TrayRandomTracks() {
+    Write(*store_, "TrayAction", 2);
+    Start();
+    window_->TrayActivated(QSystemTrayIcon::Context);
+    QVERIFY(window_->browse()->album_list_flag());
+    QCOMPARE(window_->contents_view()->contents()->form(),
+             ContentsForm::kUnsortedAlbums);
+    QCOMPARE(window_->contents_view()->contents()->size(), 10);
+    QTest::keyClick(window_->contents_view(), Qt::Key_F10);
+    QCOMPARE(shell_.files.size(), size_t{2});
+  }
+
+ private:
+  void Start() {
+    window_ = testing::StartProgram(&shell_, &prompter_, {"vellumix"}, &clock_);
+    QVERIFY(window_);
+    QSignalSpy indexed(window_->loader(), &LibraryLoader::trackIndexWritten);
+    QVERIFY(testing::WaitForLibrary(window_.get()));
+    if (indexed.isEmpty()) QVERIFY(indexed.wait(5000));
+  }
+
+  void SelectAlbum(const char* name) {
+    AlbumTreeView* tree = window_->album_tree();
+    tree->SelectItem(tree->tree_model()->AlbumIndex(
+        window_->album_store()->FindAlbum(name)));
+  }
+
+  const ContentsModel* Search(const QString& text) {
+    SearchBox* box = window_->status_panes()->search_box();
+    box->setFocus();
+    box->clear();
+    QTest::keyClicks(box, text);  // lowered as it is typed
+    QSignalSpy listed(window_->album_lists(), &AlbumListCommands::searchListed);
+    QTest::keyClick(box, Qt::Key_Return);
+    if (!listed.wait(5000)) qWarning("no search result");
+    return window_->contents_view()->contents();
+  }
+
+  std::unique_ptr<testing::TestHome> home_;
+  std::unique_ptr<SettingsStore> store_;
+  testing::FakeShell shell_;
+  testing::FakePrompter prompter_;
+  testing::FakeClock clock_;
+  std::unique_ptr<MainWindow> window_;
+};
+
+}  // namespace vellumix
+
+VELLUMIX_TEST_MAIN(vellumix::AlbumListsWindowTest)
+#include "album_lists_window_test.moc"
