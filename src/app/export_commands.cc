@@ -22,14 +22,18 @@
 namespace vellumix {
 namespace {
 
-// A JPEG of the program's icon for albums without any picture.
+// A JPEG for albums without any picture: a disc on grey, drawn here so
+// that it needs no file.
 std::string BuiltinPicture() {
   QImage picture(120, 120, QImage::Format_RGB32);
-  picture.fill(Qt::white);
+  picture.fill(QColor(216, 216, 216));
   QPainter painter(&picture);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.drawImage(QRect(12, 12, 96, 96),
-                    QImage(QStringLiteral(":/vellumix.png")));
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(64, 64, 64));
+  painter.drawEllipse(QPoint(60, 60), 46, 46);
+  painter.setBrush(QColor(216, 216, 216));
+  painter.drawEllipse(QPoint(60, 60), 9, 9);
   painter.end();
   QByteArray bytes;
   QBuffer buffer(&bytes);

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <memory>
 
 #include "common/atomic_file.h"
 #include "common/file_copy.h"
@@ -230,11 +229,14 @@ bool ExportHtml(const HtmlExportPlan& plan, const ExportProgress& progress) {
   mkdir(pictures.c_str(), 0777);  // an existing folder is reused
   PictureCopier copier(plan);
   size_t page_number = 1;
-  const auto page_path = [&plan](size_t page) {
-    return plan.output_folder + "/Vell" + std::to_string(page) + ".html";
+  // A page is written whole once complete; it is small.
+  std::string page = HtmlPageHead();
+  const auto end_page = [&plan, &page, &page_number] {
+    page += HtmlPageEnd();
+    WriteWholeFile(
+        plan.output_folder + "/Vell" + std::to_string(page_number) + ".html",
+        page);
   };
-  auto page = std::make_unique<AtomicFileWriter>(page_path(page_number));
-  page->Write(HtmlPageHead());
   bool stopped = false;
   for (size_t k = 0; k < plan.albums.size(); ++k) {
     if (progress.stop_requested && progress.stop_requested()) {
@@ -243,17 +245,15 @@ bool ExportHtml(const HtmlExportPlan& plan, const ExportProgress& progress) {
     }
     const HtmlExportPlan::Album& album = plan.albums[k];
     copier.Copy(album.folder, pictures + "/" + std::to_string(k) + ".jpg");
-    page->Write(HtmlAlbumBlock(k, album.display_name, CatalogueTracks(album)));
+    page += HtmlAlbumBlock(k, album.display_name, CatalogueTracks(album));
     if (progress.step) progress.step(static_cast<int>(k + 1));
     if ((k + 1) % kAlbumsPerPage == 0) {
-      page->Write(HtmlPageEnd());
-      page->Commit();
-      page = std::make_unique<AtomicFileWriter>(page_path(++page_number));
-      page->Write(HtmlPageHead());
+      end_page();
+      ++page_number;
+      page = HtmlPageHead();
     }
   }
-  page->Write(HtmlPageEnd());
-  page->Commit();
+  end_page();
   return !stopped;
 }
 
