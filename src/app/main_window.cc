@@ -733,7 +733,14 @@ void MainWindow::PlaySelection(int action, const std::string& target) {
       target.empty() ? TempFolder(store_.program_name()) + "/temp.m3u" : target;
   const PlayQueue queue = BuildPlayQueue(
       *contents, rows, browse_->album_list_flag(), settings_.scheme_track);
-  WriteFileAtomically(output, queue.text);
+  if (!WriteFileAtomically(output, queue.text)) {
+    // The file there is an older selection's: handing it over would play
+    // what was not chosen.
+    if (target.empty()) {
+      status_->SetText(kListCountPart, tr("Could not write the play queue"));
+    }
+    return;
+  }
   if (queue.last_album && !CheckAlbumFolder(queue.last_album->folder_path)) {
     return;
   }

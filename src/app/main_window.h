@@ -93,6 +93,7 @@ class MainWindow : public QMainWindow {
 
   // Writes the selected ContentsList items as a playlist (`target`, or the
   // play queue when empty) and hands it to the player: 0 plays, 1 enqueues.
+  // Nothing is handed over when the file could not be written.
   void PlaySelection(int action, const std::string& target = {});
   void OpenAlbumFolder();
 
