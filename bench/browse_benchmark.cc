@@ -24,12 +24,12 @@
 #include "app/album_tree_view.h"
 #include "app/contents_view.h"
 #include "app/main_window.h"
-#include "settings/settings.h"
 #include "app/startup.h"
 #include "bench_support.h"
 #include "common/shell.h"
 #include "dialogs/prompter.h"
 #include "library/album_store.h"
+#include "settings/settings.h"
 
 namespace {
 

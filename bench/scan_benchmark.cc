@@ -1,6 +1,8 @@
 // Times a full library load (scan, store, tree, track index) against `find`
-// on the same tree, and a cached start against a start with an empty
-// library. Prints ratios and the resident memory.
+// and a plain readdir walker on one and on eight threads over the same tree,
+// the longest block of the window thread during the load, and a cached
+// start against a start with an empty library. Prints ratios and the
+// resident memory.
 //
 //   scan_benchmark [--albums N] [--tracks M] [--shape nested|flat|deep]
 //                  [--keep FOLDER]
@@ -25,14 +27,16 @@
 
 #include "app/commands.h"
 #include "app/main_window.h"
-#include "settings/settings.h"
 #include "app/startup.h"
 #include "bench_support.h"
 #include "common/shell.h"
 #include "dialogs/prompter.h"
 #include "generate_collection.h"
+#include "heartbeat.h"
 #include "library/album_store.h"
 #include "library/library_loader.h"
+#include "readdir_walker.h"
+#include "settings/settings.h"
 
 namespace vellumix::bench {
 namespace {
@@ -60,6 +64,20 @@ double TimeFind(const std::string& root) {
   timer.start();
   if (std::system(command.c_str()) != 0) std::fprintf(stderr, "find failed\n");
   return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+// In a process of its own, so that the walker's memory is not counted as
+// the program's.
+double TimeWalker(const char* self, const std::string& root, int threads) {
+  const std::string command = std::string("'") + self + "' --walk-child '" +
+                              root + "' " + std::to_string(threads);
+  FILE* child = popen(command.c_str(), "r");
+  double ms = 0;
+  if (child == nullptr || std::fscanf(child, "%lf", &ms) != 1) {
+    std::fprintf(stderr, "walker failed\n");
+  }
+  if (child != nullptr) pclose(child);
+  return ms;
 }
 
 long ResidentKilobytes(const char* field) {
@@ -100,19 +118,51 @@ std::unique_ptr<MainWindow> Start(const std::string& program,
   return StartUp(options);
 }
 
-// From Refresh to a complete store, tree and track index.
-double TimeFullLoad(MainWindow* window) {
+// From Refresh to a complete store, tree and track index, with the time at
+// which the scan ended and the tree was built; the longest blocks of the
+// window thread during the scan and during the whole load.
+struct Load {
+  double scanned = 0;
+  double ready = 0;
+  double indexed = 0;
+  double blocked_scanning = 0;
+  double blocked = 0;
+};
+
+Load TimeFullLoad(MainWindow* window) {
+  Heartbeat heartbeat;
   QSignalSpy ready(window, &MainWindow::libraryReady);
   QSignalSpy finished(window->loader(), &LibraryLoader::scanFinished);
   QSignalSpy indexed(window->loader(), &LibraryLoader::trackIndexWritten);
+  Load load;
   QElapsedTimer timer;
+  // The block of the tree build is still open when the window says it is
+  // ready: what the heartbeat saw until then is the scan's.
+  const QMetaObject::Connection on_ready =
+      QObject::connect(window, &MainWindow::libraryReady, [&] {
+        load.ready = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        load.blocked_scanning = heartbeat.LongestMs();
+      });
+  const auto on_rows = [&] {
+    load.scanned = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+  };
+  const QMetaObject::Connection on_insert = QObject::connect(
+      window->album_store(), &QAbstractItemModel::rowsInserted, on_rows);
+  const QMetaObject::Connection on_layout = QObject::connect(
+      window->album_store(), &QAbstractItemModel::layoutChanged, on_rows);
+  heartbeat.Start();
   timer.start();
   window->RunCommand(kRefresh);
   while (ready.isEmpty()) ready.wait(60000);
   while (indexed.isEmpty()) indexed.wait(60000);
+  load.indexed = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+  load.blocked = heartbeat.LongestMs();
+  QObject::disconnect(on_ready);
+  QObject::disconnect(on_insert);
+  QObject::disconnect(on_layout);
   if (finished.count() != 1)
     std::fprintf(stderr, "%d completions\n", int(finished.count()));
-  return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+  return load;
 }
 
 }  // namespace
@@ -151,6 +201,13 @@ double TimeStartProcess(const char* self, const std::string& program) {
 int main(int argc, char** argv) {
   using namespace vellumix;
   using namespace vellumix::bench;
+  if (argc == 4 && std::string(argv[1]) == "--walk-child") {
+    QElapsedTimer timer;
+    timer.start();
+    WalkFolders(argv[2], std::stoi(argv[3]));
+    std::printf("%f\n", static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    return 0;
+  }
   if (argc == 3 && std::string(argv[1]) == "--start-child") {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     return RunStartChild(argc, argv, argv[2]);
@@ -195,11 +252,20 @@ int main(int argc, char** argv) {
   Configure("bench-empty", empty_root, 0);
 
   TimeFind(root);  // warm the cache
-  std::vector<double> finds, loads;
+  std::vector<double> finds, walks1, walks8, scans, readies, loads, scan_blocks,
+      blocks;
   std::unique_ptr<MainWindow> window = Start("bench", services);
-  for (int run = 0; run < 3; ++run) {
+  QSignalSpy(window.get(), &MainWindow::libraryReady).wait(60000);
+  for (int run = 0; run < 5; ++run) {
     finds.push_back(TimeFind(root));
-    loads.push_back(TimeFullLoad(window.get()));
+    walks1.push_back(TimeWalker(argv[0], root, 1));
+    walks8.push_back(TimeWalker(argv[0], root, 8));
+    const Load load = TimeFullLoad(window.get());
+    scans.push_back(load.scanned);
+    readies.push_back(load.ready);
+    loads.push_back(load.indexed);
+    scan_blocks.push_back(load.blocked_scanning);
+    blocks.push_back(load.blocked);
   }
   const int albums = window->album_store()->size();
   window->RunCommand(kExit);  // writes the album cache
@@ -214,8 +280,19 @@ int main(int argc, char** argv) {
   }
   std::printf("albums found           %d\n", albums);
   std::printf("find -type d           %8.1f ms\n", Median(finds));
-  std::printf("scan+store+tree+index  %8.1f ms   ratio %.2f\n", Median(loads),
-              Median(loads) / Median(finds));
+  std::printf("readdir walker, 1 thr  %8.1f ms\n", Median(walks1));
+  std::printf("readdir walker, 8 thr  %8.1f ms\n", Median(walks8));
+  std::printf(
+      "scan+store+tree+index  %8.1f ms   ratio %.2f to find, %.2f to the "
+      "8-thread walker\n",
+      Median(loads), Median(loads) / Median(finds),
+      Median(loads) / Median(walks8));
+  std::printf("  last batch in store  %8.1f ms, tree built at %.1f ms\n",
+              Median(scans), Median(readies));
+  std::printf("longest block, scan    %8.1f ms (median of the runs' longest)\n",
+              Median(scan_blocks));
+  std::printf("longest block, load    %8.1f ms (with tree and view)\n",
+              Median(blocks));
   std::printf("start from cache       %8.1f ms\n", Median(cached));
   std::printf("start, empty library   %8.1f ms   ratio %.2f\n", Median(empty),
               Median(cached) / Median(empty));

@@ -448,10 +448,7 @@ void MainWindow::OnLibraryReady(bool fresh_scan) {
       break;
   }
   if (fresh_scan) {
-    loader_->StartTrackIndex(
-        TrackIndexSnapshot(*album_store_,
-                           store_.ReadList(SettingsList::kFormats)),
-        TrackIndexPath(store_.program_name()));
+    loader_->StartTrackIndex(TrackIndexPath(store_.program_name()));
   }
   store_.WriteNumber("Startup", 1);
   Q_EMIT libraryReady(fresh_scan);

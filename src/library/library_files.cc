@@ -6,8 +6,6 @@
 
 #include <QStandardPaths>
 #include <algorithm>
-#include <atomic>
-#include <thread>
 
 #include "common/atomic_file.h"
 #include "common/numbers.h"
@@ -136,76 +134,54 @@ PreparedCache PrepareAlbumCache(const std::string& path, bool remove_the) {
   return prepared;
 }
 
-std::vector<IndexedAlbum> TrackIndexSnapshot(
-    const AlbumStore& store, const std::vector<std::string>& formats) {
+void ScannedTracks::Keep(std::unique_ptr<const ScanBatch> batch,
+                         const std::vector<AlbumEntry>& albums) {
+  for (size_t i = 0; i < albums.size(); ++i) {
+    lines_.emplace_back(albums[i].record.get(), batch->TrackLines(i));
+  }
+  batches_.push_back(std::move(batch));
+  sorted_ = false;
+}
+
+std::string_view ScannedTracks::Lines(const AlbumRecord* record) {
+  const auto by_record = [](const auto& a, const auto& b) {
+    return std::less<const AlbumRecord*>()(a.first, b.first);
+  };
+  if (!sorted_) {
+    std::sort(lines_.begin(), lines_.end(), by_record);
+    sorted_ = true;
+  }
+  const auto found =
+      std::lower_bound(lines_.begin(), lines_.end(),
+                       std::pair<const AlbumRecord*, std::string_view>(
+                           record, std::string_view()),
+                       by_record);
+  if (found == lines_.end() || found->first != record) return {};
+  return found->second;
+}
+
+std::vector<IndexedAlbum> TrackIndexSnapshot(const AlbumStore& store,
+                                             ScannedTracks* tracks) {
   std::vector<IndexedAlbum> albums;
   albums.reserve(static_cast<size_t>(store.size()));
   for (int row = 0; row < store.size(); ++row) {
-    const AlbumRecord& record = *store.Record(row);
-    albums.push_back({record.folder_path, record.format_index < formats.size()
-                                              ? formats[record.format_index]
-                                              : std::string()});
+    const AlbumRef& record = store.Record(row);
+    albums.push_back({record, tracks->Lines(record.get())});
   }
   return albums;
 }
 
-namespace {
-
-// The lines of albums [begin, end).
-std::string IndexLines(const std::vector<IndexedAlbum>& albums, size_t begin,
-                       size_t end, const std::stop_token& stop) {
-  std::string lines;
-  std::vector<ListedEntry> listing;
-  for (size_t i = begin; i < end && !stop.stop_requested(); ++i) {
-    const IndexedAlbum& album = albums[i];
-    if (!Writable(album.folder_path)) continue;
-    lines += album.folder_path;
-    lines += "\r\n";
-    if (album.mask.empty() || !ListFolder(album.folder_path, &listing)) {
-      continue;
-    }
-    for (const ListedEntry& entry : listing) {
-      if (!MatchesFindMask(entry.name, album.mask) || !Writable(entry.name)) {
-        continue;
-      }
-      lines += '\\';  // the track marker
-      lines += entry.name;
-      lines += "\r\n";
-    }
-  }
-  return lines;
-}
-
-}  // namespace
-
 bool WriteTrackIndex(const std::vector<IndexedAlbum>& albums,
                      const std::string& path, std::stop_token stop) {
-  // Listing the album folders is the cost; a few threads share it, each
-  // taking the next chunk, and the chunks are written in album order.
-  constexpr size_t kChunk = 256;
-  const size_t chunks = (albums.size() + kChunk - 1) / kChunk;
-  std::vector<std::string> lines(chunks);
-  std::atomic<size_t> next{0};
-  const auto work = [&] {
-    for (size_t chunk; (chunk = next++) < chunks;) {
-      lines[chunk] =
-          IndexLines(albums, chunk * kChunk,
-                     std::min(albums.size(), (chunk + 1) * kChunk), stop);
-    }
-  };
-  {
-    const size_t helpers =
-        std::min<size_t>(chunks > 0 ? chunks - 1 : 0,
-                         std::max(1u, std::thread::hardware_concurrency()) - 1);
-    std::vector<std::jthread> threads;
-    for (size_t i = 0; i < std::min<size_t>(helpers, 3); ++i) {
-      threads.emplace_back(work);
-    }
-    work();
-  }
-  if (stop.stop_requested()) return false;
   AtomicFileWriter writer(path);
-  for (const std::string& chunk : lines) writer.Write(chunk);
+  for (const IndexedAlbum& album : albums) {
+    if (stop.stop_requested()) return false;
+    const std::string& folder = album.record->folder_path;
+    if (!Writable(folder)) continue;
+    writer.Write(folder);
+    writer.Write("\r\n");
+    writer.Write(album.track_lines);
+  }
   return writer.Commit();
 }
 

@@ -4,13 +4,16 @@
 #ifndef VELLUMIX_LIBRARY_LIBRARY_FILES_H_
 #define VELLUMIX_LIBRARY_LIBRARY_FILES_H_
 
+#include <memory>
 #include <stop_token>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "library/album_store.h"
 #include "library/album_tree.h"
+#include "library/scan.h"
 
 namespace vellumix {
 
@@ -43,19 +46,38 @@ struct PreparedCache {
 };
 PreparedCache PrepareAlbumCache(const std::string& path, bool remove_the);
 
-// What the track index writer needs of one album, taken on the window
-// thread so that the writer never touches the store.
-struct IndexedAlbum {
-  std::string folder_path;
-  std::string mask;  // empty when its Formats entry is gone
+// The track lines of the albums that a scan found, kept in the batches that
+// brought them, so that they are not copied.
+class ScannedTracks {
+ public:
+  // Keeps `batch`, whose albums became `albums`.
+  void Keep(std::unique_ptr<const ScanBatch> batch,
+            const std::vector<AlbumEntry>& albums);
+  // The track lines of `record`; none when no batch brought it.
+  std::string_view Lines(const AlbumRecord* record);
+
+ private:
+  std::vector<std::unique_ptr<const ScanBatch>> batches_;
+  std::vector<std::pair<const AlbumRecord*, std::string_view>> lines_;
+  bool sorted_ = true;
 };
 
-std::vector<IndexedAlbum> TrackIndexSnapshot(
-    const AlbumStore& store, const std::vector<std::string>& formats);
+// What the track index writer needs of one album, taken on the window
+// thread so that the writer never touches the store or lists a folder.
+struct IndexedAlbum {
+  AlbumRef record;
+  std::string_view track_lines;  // see ScanBatch::TrackLines
+};
 
-// Writes each album line, then "\" and the name of every entry of the folder
-// that matches its mask, each line ending in CR LF. The file is replaced
-// atomically at the end; a stop leaves the old file. True when replaced.
+// The store's albums in row order with their lines, which stay valid while
+// `tracks` lives.
+std::vector<IndexedAlbum> TrackIndexSnapshot(const AlbumStore& store,
+                                             ScannedTracks* tracks);
+
+// Writes each album line followed by its track lines, each line ending in
+// CR LF; an album whose folder holds CR or LF is left out. The file is
+// replaced atomically at the end; a stop leaves the old file. True when
+// replaced.
 bool WriteTrackIndex(const std::vector<IndexedAlbum>& albums,
                      const std::string& path, std::stop_token stop);
 

@@ -9,7 +9,7 @@ LibraryLoader::LibraryLoader(AlbumStore* store, QObject* parent)
 
 LibraryLoader::~LibraryLoader() {
   StopScans();
-  scans_.clear();  // joins
+  pool_.reset();  // waits for the stopped walks to end
   index_writer_ = std::jthread();
 }
 
@@ -18,10 +18,8 @@ int LibraryLoader::LibraryBusy() const {
 }
 
 void LibraryLoader::StopScans() {
-  for (Worker& worker : scans_) worker.thread.request_stop();
-  // Workers of older loads end soon after their stop; forget the ended ones.
-  std::erase_if(scans_,
-                [](const Worker& worker) { return worker.done->load(); });
+  if (current_) current_->stop.request_stop();
+  scanned_tracks_ = {};
 }
 
 LibraryLoader::Start LibraryLoader::StartLibraryLoad(
@@ -47,28 +45,20 @@ LibraryLoader::Start LibraryLoader::StartLibraryLoad(
   // that a thread ending early never takes itself for the last one.
   const std::shared_ptr<Generation> generation = current_;
   generation->busy = 1;
+  if (!pool_) pool_ = std::make_unique<ScanPool>();
   auto settings = std::make_shared<const ScanSettings>(request.scan);
+  const int id = generation->id;
   for (const std::string& root : request.roots) {
     ++generation->busy;
-    auto done = std::make_shared<std::atomic<bool>>(false);
-    scans_.push_back(
-        {std::jthread([this, root, settings, generation,
-                       done](std::stop_token stop) {
-           const int id = generation->id;
-           ScanRoot(
-               root, *settings, stop,
-               [this, id](std::vector<AlbumEntry> batch) {
-                 auto shared = std::make_shared<std::vector<AlbumEntry>>(
-                     std::move(batch));
-                 QMetaObject::invokeMethod(
-                     this,
-                     [this, id, shared] { OnBatch(id, std::move(*shared)); },
-                     Qt::QueuedConnection);
-               });
-           FinishOne(generation);
-           *done = true;
-         }),
-         done});
+    pool_->Walk(
+        root, settings, generation->stop.get_token(),
+        [this, id](ScanBatch batch) {
+          auto shared = std::make_shared<ScanBatch>(std::move(batch));
+          QMetaObject::invokeMethod(
+              this, [this, id, shared] { OnBatch(id, std::move(*shared)); },
+              Qt::QueuedConnection);
+        },
+        [this, generation] { FinishOne(generation); });
   }
   FinishOne(generation);
   return Start::kScanning;
@@ -90,9 +80,12 @@ void LibraryLoader::FinishOne(const std::shared_ptr<Generation>& generation) {
       this, [this, id] { OnScanComplete(id); }, Qt::QueuedConnection);
 }
 
-void LibraryLoader::OnBatch(int generation, std::vector<AlbumEntry> batch) {
+void LibraryLoader::OnBatch(int generation, ScanBatch batch) {
   if (!current_ || generation != current_->id) return;
-  store_->QueueAlbums(std::move(batch));
+  std::vector<AlbumEntry> albums = batch.TakeAlbums();
+  scanned_tracks_.Keep(std::make_unique<const ScanBatch>(std::move(batch)),
+                       albums);
+  store_->QueueAlbums(std::move(albums));
 }
 
 void LibraryLoader::OnScanComplete(int generation) {
@@ -101,10 +94,13 @@ void LibraryLoader::OnScanComplete(int generation) {
   Q_EMIT scanFinished(store_->size() > 0);
 }
 
-void LibraryLoader::StartTrackIndex(std::vector<IndexedAlbum> albums,
-                                    std::string path) {
+void LibraryLoader::StartTrackIndex(std::string path) {
+  // The lines stay in the scan's batches, which the writer keeps.
+  auto tracks = std::make_shared<ScannedTracks>(
+      std::exchange(scanned_tracks_, ScannedTracks()));
+  std::vector<IndexedAlbum> albums = TrackIndexSnapshot(*store_, tracks.get());
   index_writer_ = std::jthread();  // stops and joins the one before
-  index_writer_ = std::jthread([this, albums = std::move(albums),
+  index_writer_ = std::jthread([this, tracks, albums = std::move(albums),
                                 path = std::move(path)](std::stop_token stop) {
     const bool written = WriteTrackIndex(albums, path, stop);
     if (stop.stop_requested()) return;

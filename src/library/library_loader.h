@@ -8,6 +8,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,14 +48,16 @@ class LibraryLoader : public QObject {
   // store; empty otherwise.
   std::optional<std::vector<TreeArtistNode>> TakeTreePlan(bool remove_the);
 
-  // Running scan threads of the current load, plus holds taken by Hold().
+  // Roots of the current load still being walked, plus holds taken by
+  // Hold().
   int LibraryBusy() const;
   void Hold() { ++holds_; }
   void Release() { --holds_; }
 
-  // Writes the track index on a worker thread; a writer still running from
-  // before is stopped first, so an older index never lands last.
-  void StartTrackIndex(std::vector<IndexedAlbum> albums, std::string path);
+  // Writes the track index of the store's albums, from what the scan's own
+  // listings found, on a worker thread; a writer still running from before
+  // is stopped first, so an older index never lands last.
+  void StartTrackIndex(std::string path);
 
  Q_SIGNALS:
   // The last scan thread of the current load has ended.
@@ -65,22 +68,21 @@ class LibraryLoader : public QObject {
   struct Generation {
     int id = 0;
     std::atomic<int> busy{0};
-  };
-  struct Worker {
-    std::jthread thread;
-    std::shared_ptr<std::atomic<bool>> done;
+    std::stop_source stop;
   };
 
   void StopScans();
   void FinishOne(const std::shared_ptr<Generation>& generation);
-  void OnBatch(int generation, std::vector<AlbumEntry> batch);
+  void OnBatch(int generation, ScanBatch batch);
   void OnScanComplete(int generation);
 
   AlbumStore* store_;
   std::shared_ptr<Generation> current_;
   int next_generation_ = 1;
   std::atomic<int> holds_{0};
-  std::vector<Worker> scans_;
+  // Made at the first scan; its threads serve every root of every load.
+  std::unique_ptr<ScanPool> pool_;
+  ScannedTracks scanned_tracks_;
   std::jthread index_writer_;
   std::optional<PreparedCache> tree_plan_;
 };

@@ -2,11 +2,15 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <memory>
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <future>
 #include <utility>
 
 #include "common/path.h"
@@ -15,165 +19,452 @@ namespace vellumix {
 namespace {
 
 constexpr size_t kBatchSize = 256;
-constexpr auto kBatchInterval = std::chrono::milliseconds(20);
+constexpr uint32_t kBatchIntervalMs = 20;
+constexpr int kMaxThreads = 8;
+constexpr size_t kListingBufferBytes = 32768;
+constexpr size_t kListingKeepBytes = 64 << 10;
 // Seconds from 1601-01-01 to 1970-01-01.
 constexpr int64_t kEpochDifference = 11644473600LL;
 
 struct FolderId {
-  dev_t device;
-  ino_t inode;
-  bool operator==(const FolderId& other) const {
-    return device == other.device && inode == other.inode;
-  }
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const FolderId& other) const = default;
 };
 
-// Reads every entry of the open folder `fd`; takes no ownership of it.
-bool ReadListing(int fd, std::vector<ListedEntry>* listing) {
-  const int own = dup(fd);
-  if (own < 0) return false;
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(fdopendir(own), closedir);
-  if (!dir) {
-    close(own);
-    return false;
-  }
-  listing->clear();
-  while (const dirent* entry = readdir(dir.get())) {
-    const std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    bool is_folder = entry->d_type == DT_DIR;
-    if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
-      // Only links and file systems without entry types cost a stat; a link
-      // to a folder counts as a folder.
-      struct stat info;
-      is_folder =
-          fstatat(fd, entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
-    }
-    listing->push_back({std::string(name), is_folder});
-  }
-  return true;
-}
-
-uint32_t FolderTimeOf(int fd) {
-  struct statx info;
-  if (statx(fd, "", AT_EMPTY_PATH, STATX_BTIME | STATX_MTIME, &info) != 0) {
-    return 0;
-  }
-  const statx_timestamp& when =
-      (info.stx_mask & STATX_BTIME) ? info.stx_btime : info.stx_mtime;
-  return FolderTimeFromUnix(when.tv_sec, when.tv_nsec);
-}
-
-class Walker {
+// One folder's entries. The buffers are kept from folder to folder, so a
+// listing costs no allocation per entry.
+class Listing {
  public:
-  Walker(const ScanSettings& settings, std::stop_token stop,
-         const AlbumBatchSink& deliver)
-      : settings_(settings),
-        stop_(std::move(stop)),
-        deliver_(deliver),
-        last_delivery_(std::chrono::steady_clock::now()) {}
-
-  void Walk(const std::string& root) {
-    const int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    std::vector<ListedEntry> listing;
-    if (Enter(fd) && ReadListing(fd, &listing)) {
-      // The root level's parent name is the root path as entered.
-      ScanFolder(fd, root, listing, root, nullptr);
-    }
-    close(fd);
-    Flush();
+  // Reads the entries of the open folder `fd`; false when it cannot be read.
+  bool Read(int fd);
+  size_t size() const { return entries_.size(); }
+  std::string_view Name(size_t i) const {
+    return {names_.data() + entries_[i].offset, entries_[i].length};
   }
+  bool IsFolder(size_t i) const { return entries_[i].is_folder; }
 
  private:
-  // Pushes the folder's identity on the walk stack; false for a folder that
-  // is already being walked, which only a link loop can reach.
-  bool Enter(int fd) {
-    struct stat info;
-    if (fstat(fd, &info) != 0) return false;
-    const FolderId id{info.st_dev, info.st_ino};
-    for (const FolderId& open : walking_) {
-      if (open == id) return false;
-    }
-    walking_.push_back(id);
-    return true;
-  }
+  struct Entry {
+    size_t offset;
+    size_t length;
+    bool is_folder;
+  };
+  std::vector<Entry> entries_;
+  std::string names_;
+  std::vector<uint64_t> buffer_;  // aligned for the records
+};
 
-  void ScanFolder(int fd, const std::string& path,
-                  const std::vector<ListedEntry>& listing,
-                  const std::string& parent_name, const std::string* special) {
-    for (const ListedEntry& entry : listing) {
-      if (stop_.stop_requested()) return;
-      if (entry.name.front() == '.' || !entry.is_folder) continue;
-      const int child =
-          openat(fd, entry.name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      if (child < 0) continue;
-      std::vector<ListedEntry> child_listing;
-      if (Enter(child)) {
-        if (ReadListing(child, &child_listing)) {
-          ScanEntry(child, JoinPath(path, entry.name), entry.name,
-                    child_listing, parent_name, special);
-        }
-        walking_.pop_back();
+bool Listing::Read(int fd) {
+  if (names_.capacity() > kListingKeepBytes) {
+    names_ = {};  // what one huge folder needed is not kept for the rest
+    entries_ = {};
+  }
+  entries_.clear();
+  names_.clear();
+  buffer_.resize(kListingBufferBytes / sizeof(uint64_t));
+  char* const bytes = reinterpret_cast<char*>(buffer_.data());
+  bool read_any = false;
+  while (true) {
+    const ssize_t got = getdents64(fd, bytes, kListingBufferBytes);
+    if (got < 0 && errno == EINTR) continue;
+    // An error part way keeps what was read, as a listing that ends early.
+    if (got <= 0) return got == 0 || read_any;
+    read_any = true;
+    for (ssize_t at = 0; at < got;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(bytes + at);
+      at += entry->d_reclen;
+      const std::string_view name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      bool is_folder = entry->d_type == DT_DIR;
+      if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+        // Only links and file systems without entry types cost a stat; a
+        // link to a folder counts as a folder.
+        struct stat info;
+        is_folder =
+            fstatat(fd, entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
       }
-      close(child);
+      entries_.push_back({names_.size(), name.size(), is_folder});
+      names_.append(name);
     }
   }
+}
 
-  void ScanEntry(int fd, const std::string& path, const std::string& name,
-                 const std::vector<ListedEntry>& listing,
-                 const std::string& parent_name, const std::string* special) {
-    const int format = FindAlbumFormat(listing, settings_.formats);
-    if (format >= 0) {
-      auto record = std::make_shared<AlbumRecord>();
-      record->folder_path = path;
-      record->format_index = static_cast<uint32_t>(format);
-      record->folder_time = FolderTimeOf(fd);
-      batch_.push_back(
-          {AlbumDisplayName(settings_.scheme_album, name, parent_name, special),
-           std::move(record)});
-      MaybeFlush();
+int FindFormat(const Listing& listing,
+               const std::vector<std::string>& formats) {
+  for (size_t k = 0; k < formats.size(); ++k) {
+    for (size_t i = 0; i < listing.size(); ++i) {
+      if (MatchesFindMask(listing.Name(i), formats[k])) {
+        return static_cast<int>(k);
+      }
+    }
+  }
+  return -1;
+}
+
+std::string JoinPath(const std::string& folder, std::string_view name) {
+  std::string path;
+  path.reserve(folder.size() + 1 + name.size());
+  path = folder;
+  if (path.empty() || path.back() != '/') path += '/';
+  path += name;
+  return path;
+}
+
+}  // namespace
+
+// A folder of a walk, from its queueing until the walk's albums have passed
+// it. Its parent outlives it: a folder leaves the walk only after every
+// folder below it has been listed.
+struct ScanFolderNode {
+  ScanFolderNode* parent = nullptr;
+  // Set when it is listed: a queued folder costs little more than its name.
+  std::string path;
+  // The entry name; the root path at the root, whose albums name it so.
+  std::string name;
+  // The special folder that the folders below this one lie in.
+  const std::string* special = nullptr;
+  FolderId id;
+  // Open while subfolders still wait to be opened relative to it.
+  int fd = -1;
+  std::atomic<size_t> unopened{0};
+  // Filled by the thread that lists the folder before `listed` is set; read
+  // by the walk's emitter. `listed` is guarded by the walk's lock.
+  bool listed = false;
+  struct Album {
+    std::string display_name;
+    uint32_t format_index = 0;
+    uint32_t folder_time = 0;
+    std::string track_names;  // each followed by a NUL
+  };
+  std::unique_ptr<Album> album;
+  std::vector<std::shared_ptr<ScanFolderNode>> subfolders;
+};
+
+struct ScanWalk : std::enable_shared_from_this<ScanWalk> {
+  ScanPool* pool = nullptr;
+  std::shared_ptr<const ScanSettings> settings;
+  std::stop_token stop;
+  AlbumBatchSink deliver;
+  std::function<void()> done;
+  std::shared_ptr<ScanFolderNode> root;
+  // Folders queued or being listed.
+  std::atomic<size_t> pending{0};
+
+  // The emitter: hands albums on in the order of a walk on one thread,
+  // following the folders from the root as far as they have been listed.
+  std::mutex mutex;
+  struct Frame {
+    ScanFolderNode* folder;
+    size_t next;  // the subfolder to follow next
+  };
+  std::vector<Frame> cursor;
+  ScanBatch batch;
+  Clock* clock = nullptr;
+  uint32_t last_delivery = 0;  // clock's tick count
+
+  void Visit(const std::shared_ptr<ScanFolderNode>& folder, Listing* listing);
+
+ private:
+  void List(ScanFolderNode* folder, Listing* listing,
+            std::vector<ScanPool::Task>* subtasks);
+  void TakeAlbum(ScanFolderNode* folder, const Listing& listing, int format,
+                 const struct statx& info);
+  void Advance();
+  void MaybeFlush();
+  void Flush(uint32_t now);
+  static void ReleaseParent(ScanFolderNode* parent);
+};
+
+void ScanWalk::ReleaseParent(ScanFolderNode* parent) {
+  if (parent->unopened.fetch_sub(1) == 1) {
+    close(parent->fd);
+    parent->fd = -1;
+  }
+}
+
+void ScanWalk::Visit(const std::shared_ptr<ScanFolderNode>& folder,
+                     Listing* listing) {
+  std::vector<ScanPool::Task> subtasks;
+  if (stop.stop_requested()) {
+    if (folder->parent != nullptr) ReleaseParent(folder->parent);
+  } else {
+    List(folder.get(), listing, &subtasks);
+  }
+  {
+    std::lock_guard lock(mutex);
+    folder->listed = true;
+    Advance();
+    MaybeFlush();
+  }
+  if (!subtasks.empty()) {
+    pending += subtasks.size();
+    pool->Push(std::move(subtasks));
+  }
+  if (pending.fetch_sub(1) != 1) return;
+  {
+    std::lock_guard lock(mutex);
+    Advance();
+    Flush(0);
+  }
+  done();
+  pool->Rest();
+}
+
+void ScanWalk::List(ScanFolderNode* folder, Listing* listing,
+                    std::vector<ScanPool::Task>* subtasks) {
+  ScanFolderNode* const parent = folder->parent;
+  const int fd = parent == nullptr ? open(folder->path.c_str(),
+                                          O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                                   : openat(parent->fd, folder->name.c_str(),
+                                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (parent != nullptr) {
+    ReleaseParent(parent);
+    folder->path = JoinPath(parent->path, folder->name);
+  }
+  if (fd < 0) return;
+  // One stat per folder: its identity for the loop guard, its time when it
+  // is an album.
+  struct statx info;
+  if (statx(fd, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME | STATX_MTIME,
+            &info) != 0) {
+    close(fd);
+    return;
+  }
+  folder->id = {makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino};
+  // A folder that is already on the way down to this one is reached again
+  // only through a link loop, which would make the walk endless.
+  for (const ScanFolderNode* above = parent; above != nullptr;
+       above = above->parent) {
+    if (above->id == folder->id) {
+      close(fd);
       return;
     }
-    const std::string* inner = special;
-    if (inner == nullptr) {
-      for (const std::string& candidate : settings_.specials) {
-        if (candidate == name) {  // exact bytes, case counts
-          inner = &candidate;
+  }
+  if (!listing->Read(fd)) {
+    close(fd);
+    return;
+  }
+  if (parent != nullptr) {
+    // The root itself is never an album and never a special folder.
+    const int format = FindFormat(*listing, settings->formats);
+    if (format >= 0) {
+      close(fd);  // an album folder is not entered
+      TakeAlbum(folder, *listing, format, info);
+      return;
+    }
+    folder->special = parent->special;
+    if (folder->special == nullptr) {
+      for (const std::string& candidate : settings->specials) {
+        if (candidate == folder->name) {  // exact bytes, case counts
+          folder->special = &candidate;
           break;
         }
       }
     }
-    ScanFolder(fd, path, listing, name, inner);
   }
-
-  static std::string JoinPath(const std::string& folder,
-                              const std::string& name) {
-    if (!folder.empty() && folder.back() == '/') return folder + name;
-    return folder + "/" + name;
+  for (size_t i = 0; i < listing->size(); ++i) {
+    const std::string_view name = listing->Name(i);
+    if (name.front() == '.' || !listing->IsFolder(i)) continue;
+    auto subfolder = std::make_shared<ScanFolderNode>();
+    subfolder->parent = folder;
+    subfolder->name = name;
+    folder->subfolders.push_back(std::move(subfolder));
   }
+  if (folder->subfolders.empty()) {
+    close(fd);
+    return;
+  }
+  folder->fd = fd;
+  folder->unopened = folder->subfolders.size();
+  // Queued last to first, so that the first is taken first.
+  for (auto it = folder->subfolders.rbegin(); it != folder->subfolders.rend();
+       ++it) {
+    subtasks->push_back({shared_from_this(), *it});
+  }
+}
 
-  void MaybeFlush() {
-    const auto now = std::chrono::steady_clock::now();
-    if (batch_.size() >= kBatchSize || now - last_delivery_ >= kBatchInterval) {
-      Flush();
-      last_delivery_ = now;
+void ScanWalk::TakeAlbum(ScanFolderNode* folder, const Listing& listing,
+                         int format, const struct statx& info) {
+  const ScanFolderNode& parent = *folder->parent;
+  auto album = std::make_unique<ScanFolderNode::Album>();
+  album->display_name = AlbumDisplayName(settings->scheme_album, folder->name,
+                                         parent.name, parent.special);
+  album->format_index = static_cast<uint32_t>(format);
+  const statx_timestamp& when =
+      (info.stx_mask & STATX_BTIME) ? info.stx_btime : info.stx_mtime;
+  album->folder_time = FolderTimeFromUnix(when.tv_sec, when.tv_nsec);
+  const std::string& mask = settings->formats[static_cast<size_t>(format)];
+  for (size_t i = 0; i < listing.size(); ++i) {
+    const std::string_view name = listing.Name(i);
+    if (!MatchesFindMask(name, mask)) continue;
+    album->track_names += name;
+    album->track_names += '\0';
+  }
+  folder->album = std::move(album);
+}
+
+void ScanWalk::Advance() {
+  while (!cursor.empty()) {
+    ScanFolderNode* const folder = cursor.back().folder;
+    if (!folder->listed) return;
+    if (folder->album) {
+      const std::unique_ptr<ScanFolderNode::Album> album =
+          std::move(folder->album);
+      batch.Add(album->display_name, folder->path, album->format_index,
+                album->folder_time);
+      const std::string_view names = album->track_names;
+      for (size_t at = 0; at < names.size();) {
+        const size_t end = names.find('\0', at);
+        batch.AddTrack(names.substr(at, end - at));
+        at = end + 1;
+      }
+      if (batch.size() >= kBatchSize) Flush(clock->TickCount());
     }
+    size_t& next = cursor.back().next;
+    if (next < folder->subfolders.size()) {
+      ScanFolderNode* const subfolder = folder->subfolders[next++].get();
+      cursor.push_back({subfolder, 0});
+      continue;
+    }
+    cursor.pop_back();
+    // Every folder below has been listed: they can go.
+    std::vector<std::shared_ptr<ScanFolderNode>>().swap(folder->subfolders);
   }
+}
 
-  void Flush() {
-    if (batch_.empty() || stop_.stop_requested()) return;
-    deliver_(std::exchange(batch_, {}));
+void ScanWalk::MaybeFlush() {
+  // Checked after every folder, not only after an album, so that what was
+  // found keeps flowing through long stretches without albums.
+  const uint32_t now = clock->TickCount();
+  if (!batch.empty() && now - last_delivery >= kBatchIntervalMs) Flush(now);
+}
+
+void ScanWalk::Flush(uint32_t now) {
+  if (batch.empty()) return;
+  if (stop.stop_requested()) {
+    batch = {};
+    return;
   }
+  deliver(std::exchange(batch, {}));
+  last_delivery = now;
+}
 
-  const ScanSettings& settings_;
-  std::stop_token stop_;
-  const AlbumBatchSink& deliver_;
-  std::vector<AlbumEntry> batch_;
-  std::chrono::steady_clock::time_point last_delivery_;
-  std::vector<FolderId> walking_;
-};
+std::vector<AlbumEntry> ScanBatch::TakeAlbums() const {
+  std::vector<AlbumEntry> entries;
+  entries.reserve(albums_.size());
+  for (const Album& album : albums_) {
+    auto record = std::make_shared<AlbumRecord>();
+    record->folder_path =
+        text_.substr(album.at + album.name_size, album.path_size);
+    record->format_index = album.format_index;
+    record->folder_time = album.folder_time;
+    entries.push_back(
+        {text_.substr(album.at, album.name_size), std::move(record)});
+  }
+  return entries;
+}
 
-}  // namespace
+std::string_view ScanBatch::TrackLines(size_t i) const {
+  const Album& album = albums_[i];
+  return std::string_view(text_).substr(
+      album.at + album.name_size + album.path_size, album.tracks_size);
+}
+
+void ScanBatch::Add(std::string_view display_name, std::string_view folder_path,
+                    uint32_t format_index, uint32_t folder_time) {
+  albums_.push_back({text_.size(), display_name.size(), folder_path.size(), 0,
+                     format_index, folder_time});
+  text_ += display_name;
+  text_ += folder_path;
+}
+
+void ScanBatch::AddTrack(std::string_view name) {
+  if (name.find_first_of("\r\n") != std::string_view::npos) return;
+  const size_t before = text_.size();
+  text_ += '\\';  // the track marker
+  text_ += name;
+  text_ += "\r\n";
+  albums_.back().tracks_size += text_.size() - before;
+}
+
+int ScanPool::DefaultThreads() {
+  return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 2,
+                    kMaxThreads);
+}
+
+ScanPool::ScanPool(int threads) {
+  threads = std::clamp(threads, 1, kMaxThreads);
+  for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Run(); });
+}
+
+ScanPool::~ScanPool() {
+  {
+    std::lock_guard lock(mutex_);
+    ending_ = true;
+  }
+  wanted_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
+}
+
+void ScanPool::Walk(std::string root,
+                    std::shared_ptr<const ScanSettings> settings,
+                    std::stop_token stop, AlbumBatchSink deliver,
+                    std::function<void()> done, Clock* clock) {
+  auto walk = std::make_shared<ScanWalk>();
+  walk->pool = this;
+  walk->settings = std::move(settings);
+  walk->stop = std::move(stop);
+  walk->deliver = std::move(deliver);
+  walk->done = std::move(done);
+  walk->root = std::make_shared<ScanFolderNode>();
+  walk->root->path = root;
+  walk->root->name = std::move(root);  // the root level's parent name
+  walk->cursor.push_back({walk->root.get(), 0});
+  walk->clock = clock != nullptr ? clock : &system_clock_;
+  walk->last_delivery = walk->clock->TickCount();
+  walk->pending = 1;
+  std::vector<Task> first;
+  first.push_back({walk, walk->root});
+  Push(std::move(first));
+}
+
+void ScanPool::Rest() {
+  {
+    std::lock_guard lock(mutex_);
+    if (!tasks_.empty()) return;
+  }
+  // What the walk's folders took stays with each thread's heap otherwise.
+  malloc_trim(0);
+}
+
+void ScanPool::Push(std::vector<Task> tasks) {
+  const size_t count = tasks.size();
+  {
+    std::lock_guard lock(mutex_);
+    for (Task& task : tasks) tasks_.push_back(std::move(task));
+  }
+  if (count == 1) {
+    wanted_.notify_one();
+  } else {
+    wanted_.notify_all();
+  }
+}
+
+void ScanPool::Run() {
+  Listing listing;
+  while (true) {
+    Task task;
+    {
+      std::unique_lock lock(mutex_);
+      wanted_.wait(lock, [this] { return ending_ || !tasks_.empty(); });
+      if (tasks_.empty()) return;
+      task = std::move(tasks_.back());
+      tasks_.pop_back();
+    }
+    task.walk->Visit(task.folder, &listing);
+  }
+}
 
 int FindAlbumFormat(const std::vector<ListedEntry>& listing,
                     const std::vector<std::string>& formats) {
@@ -206,16 +497,30 @@ uint32_t FolderTimeFromUnix(int64_t seconds, uint32_t nanoseconds) {
 }
 
 void ScanRoot(const std::string& root, const ScanSettings& settings,
-              std::stop_token stop, const AlbumBatchSink& deliver) {
-  Walker(settings, std::move(stop), deliver).Walk(root);
+              std::stop_token stop, const AlbumBatchSink& deliver, int threads,
+              Clock* clock) {
+  std::promise<void> ended;
+  std::future<void> walked = ended.get_future();
+  ScanPool pool(threads);
+  pool.Walk(
+      root, std::make_shared<const ScanSettings>(settings), std::move(stop),
+      deliver, [&ended] { ended.set_value(); }, clock);
+  walked.wait();
 }
 
 bool ListFolder(const std::string& path, std::vector<ListedEntry>* listing) {
   const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
-  const bool listed = ReadListing(fd, listing);
+  Listing read;
+  const bool listed = read.Read(fd);
   close(fd);
-  return listed;
+  listing->clear();
+  if (!listed) return false;
+  listing->reserve(read.size());
+  for (size_t i = 0; i < read.size(); ++i) {
+    listing->push_back({std::string(read.Name(i)), read.IsFolder(i)});
+  }
+  return true;
 }
 
 }  // namespace vellumix

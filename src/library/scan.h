@@ -1,16 +1,24 @@
-// The collection scan: finds the album folders below one root folder. An
+// The collection scan: finds the album folders below the root folders. An
 // album folder directly holds an entry that matches a Formats mask; it is
-// not entered. Each folder is listed once.
+// not entered. Each folder is listed once, by whichever thread of a small
+// pool is free, and the albums come out in the order a walk on one thread
+// would find them.
 #ifndef VELLUMIX_LIBRARY_SCAN_H_
 #define VELLUMIX_LIBRARY_SCAN_H_
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <stop_token>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
+#include "common/clock.h"
 #include "library/album_store.h"
 
 namespace vellumix {
@@ -42,12 +50,94 @@ std::string AlbumDisplayName(int32_t scheme_album, const std::string& name,
 // the high 32 bits of 100-ns ticks since 1601.
 uint32_t FolderTimeFromUnix(int64_t seconds, uint32_t nanoseconds);
 
-using AlbumBatchSink = std::function<void(std::vector<AlbumEntry>)>;
+// What a walk hands over: albums in the order found and, for each, its
+// lines of the track index, taken from the same listing that found it. The
+// bytes travel in one block; the records are made by the receiver, so that
+// what the library keeps is allocated on the thread that keeps it.
+class ScanBatch {
+ public:
+  size_t size() const { return albums_.size(); }
+  bool empty() const { return albums_.empty(); }
 
-// Walks `root` and hands its albums to `deliver` in batches, in the order
-// found. Returns early, delivering nothing more, once `stop` is requested.
+  // The albums as the store takes them.
+  std::vector<AlbumEntry> TakeAlbums() const;
+  // "\" and the name of every entry that album `i`'s mask matched, each
+  // line ending in CR LF; names holding CR or LF are left out.
+  std::string_view TrackLines(size_t i) const;
+
+  void Add(std::string_view display_name, std::string_view folder_path,
+           uint32_t format_index, uint32_t folder_time);
+  // Appends to the track lines of the album added last.
+  void AddTrack(std::string_view name);
+
+ private:
+  struct Album {
+    size_t at;  // display name, folder path, track lines, back to back
+    size_t name_size;
+    size_t path_size;
+    size_t tracks_size;
+    uint32_t format_index;
+    uint32_t folder_time;
+  };
+  std::string text_;
+  std::vector<Album> albums_;
+};
+
+using AlbumBatchSink = std::function<void(ScanBatch)>;
+
+struct ScanWalk;
+struct ScanFolderNode;
+
+// Threads shared by the walks of every root. A walk is a queue of folders:
+// any free thread lists the next one, so a listing that waits on a slow
+// drive holds up only itself.
+class ScanPool {
+ public:
+  // A few threads, from the hardware; never more than 8, where a local disk
+  // stops gaining.
+  static int DefaultThreads();
+
+  explicit ScanPool(int threads = DefaultThreads());
+  // Waits for the walks still running; stop them first.
+  ~ScanPool();
+  ScanPool(const ScanPool&) = delete;
+  ScanPool& operator=(const ScanPool&) = delete;
+
+  // Walks `root`: `deliver` gets its albums in batches (a few hundred, or
+  // what ~20 ms by `clock` found; the system's clock when null), then `done`
+  // is called once, both on a thread of the pool and never at once. Once
+  // `stop` is requested nothing more is delivered and the walk ends soon.
+  void Walk(std::string root, std::shared_ptr<const ScanSettings> settings,
+            std::stop_token stop, AlbumBatchSink deliver,
+            std::function<void()> done, Clock* clock = nullptr);
+
+ private:
+  struct Task {
+    std::shared_ptr<ScanWalk> walk;
+    std::shared_ptr<ScanFolderNode> folder;
+  };
+  friend struct ScanWalk;
+
+  void Push(std::vector<Task> tasks);
+  void Run();
+  // Gives back to the system the memory the walks freed, once none is left.
+  void Rest();
+
+  std::mutex mutex_;
+  std::condition_variable wanted_;
+  // Taken from the back: the first subfolder of the folder listed last
+  // comes next, so the walk goes deep first and its albums leave early.
+  std::deque<Task> tasks_;
+  bool ending_ = false;
+  std::vector<std::thread> threads_;
+  SystemClock system_clock_;
+};
+
+// Walks `root` on `threads` threads of a pool of its own and returns when
+// the walk has ended.
 void ScanRoot(const std::string& root, const ScanSettings& settings,
-              std::stop_token stop, const AlbumBatchSink& deliver);
+              std::stop_token stop, const AlbumBatchSink& deliver,
+              int threads = 1, Clock* clock = nullptr);
 
 // Reads a folder's listing by path; false when it cannot be listed.
 bool ListFolder(const std::string& path, std::vector<ListedEntry>* listing);

@@ -135,7 +135,7 @@ class LibraryFilesTest : public QObject {
     for (int row = 0; row < store.size(); ++row) QVERIFY(store.Record(row));
   }
 
-  void TrackIndexListsEachAlbumsTracks() {
+  void TrackIndexListsTheTracksTheScanFound() {
     home_->MakeFile("m/B Album/02 - b.mp3");
     home_->MakeFile("m/B Album/cover.jpg");
     home_->MakeFile("m/B Album/x.FLAC");
@@ -143,28 +143,33 @@ class LibraryFilesTest : public QObject {
     home_->MakeFile("m/A Album/bad\nname.flac");
     home_->MakeFolder("m/Gone");
     AlbumStore store;
-    store.AddAlbum("B Album", Record(home_->Path("m/B Album"), 0, 0));
-    store.AddAlbum("A Album", Record(home_->Path("m/A Album"), 1, 0));
+    ScannedTracks tracks;
+    ScanRoot(home_->Path("m"), {{"*.mp3", "*.flac"}, {}, 0}, std::stop_token(),
+             [&](ScanBatch batch) {
+               std::vector<AlbumEntry> albums = batch.TakeAlbums();
+               tracks.Keep(std::make_unique<const ScanBatch>(std::move(batch)),
+                           albums);
+               store.AddAlbums(std::move(albums));
+             });
+    // Not found by the scan: its album line only.
     store.AddAlbum("Gone", Record(home_->Path("m/Gone"), 0, 0));
-    store.AddAlbum("No Format", Record(home_->Path("m/B Album"), 7, 0));
     const std::vector<IndexedAlbum> snapshot =
-        TrackIndexSnapshot(store, {"*.mp3", "*.flac"});
-    QCOMPARE(snapshot.size(), size_t{4});
-    QCOMPARE(snapshot[3].mask, std::string());
+        TrackIndexSnapshot(store, &tracks);
+    QCOMPARE(snapshot.size(), size_t{3});
     const std::string path = home_->Path("index.001");
     QVERIFY(WriteTrackIndex(snapshot, path, std::stop_token()));
     const std::string m = home_->Path("m");
     QCOMPARE(Bytes(testing::ReadFile(path)),
              Bytes(m + "/A Album\r\n\\01 - a.flac\r\n" + m +
-                   "/B Album\r\n\\02 - b.mp3\r\n" + m + "/Gone\r\n" + m +
-                   "/B Album\r\n"));
+                   "/B Album\r\n\\02 - b.mp3\r\n" + m + "/Gone\r\n"));
   }
 
   void StoppedIndexKeepsTheOldFile() {
     const std::string path = home_->MakeFile("index.001", "old");
     std::stop_source stop;
     stop.request_stop();
-    QVERIFY(!WriteTrackIndex({{"/m/a", "*.mp3"}}, path, stop.get_token()));
+    QVERIFY(!WriteTrackIndex({{Record("/m/a", 0, 0), "\\a.mp3\r\n"}}, path,
+                             stop.get_token()));
     QCOMPARE(Bytes(testing::ReadFile(path)), QByteArray("old"));
   }
 

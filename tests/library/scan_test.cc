@@ -1,12 +1,18 @@
 #include "library/scan.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
+#include <atomic>
 #include <ctime>
 #include <tuple>
 
+#include "library/album_tree.h"
+#include "library/library_files.h"
+#include "library/library_loader.h"
 #include "support/test_home.h"
 
 namespace vellumix {
@@ -52,21 +58,73 @@ std::vector<Found> Scan(const std::vector<std::string>& roots,
                         const std::string& strip) {
   std::vector<Found> found;
   for (const std::string& root : roots) {
-    ScanRoot(
-        root, settings, std::stop_token(), [&](std::vector<AlbumEntry> batch) {
-          for (AlbumEntry& entry : batch) {
-            std::string name = entry.display_name;
-            if (name.compare(0, strip.size(), strip) == 0) {
-              name = "<root>" + name.substr(strip.size());
-            }
-            found.emplace_back(name,
-                               entry.record->folder_path.substr(strip.size()),
-                               entry.record->format_index);
-          }
-        });
+    ScanRoot(root, settings, std::stop_token(), [&](ScanBatch batch) {
+      for (AlbumEntry& entry : batch.TakeAlbums()) {
+        std::string name = entry.display_name;
+        if (name.compare(0, strip.size(), strip) == 0) {
+          name = "<root>" + name.substr(strip.size());
+        }
+        found.emplace_back(name, entry.record->folder_path.substr(strip.size()),
+                           entry.record->format_index);
+      }
+    });
   }
   std::sort(found.begin(), found.end());
   return found;
+}
+
+class TickingClock : public Clock {
+ public:
+  uint64_t FileTimeNow() override { return 0; }
+  uint32_t TickCount() override { return ++ticks; }
+  std::atomic<uint32_t> ticks{0};
+};
+
+// Everything a load makes of one scan: the albums in the order delivered,
+// the store's rows, the tree and the track index's bytes.
+struct Outcome {
+  std::vector<std::tuple<std::string, std::string, uint32_t, uint32_t>>
+      delivered;
+  std::vector<std::string> rows;
+  std::vector<std::string> tree;
+  std::string index;
+  bool operator==(const Outcome&) const = default;
+};
+
+Outcome ScanEverything(const std::string& root, const ScanSettings& settings,
+                       int threads, const std::string& index_path) {
+  Outcome outcome;
+  AlbumStore store;
+  ScannedTracks tracks;
+  ScanRoot(
+      root, settings, std::stop_token(),
+      [&](ScanBatch batch) {
+        std::vector<AlbumEntry> albums = batch.TakeAlbums();
+        for (const AlbumEntry& album : albums) {
+          outcome.delivered.emplace_back(
+              album.display_name, album.record->folder_path,
+              album.record->format_index, album.record->folder_time);
+        }
+        tracks.Keep(std::make_unique<const ScanBatch>(std::move(batch)),
+                    albums);
+        store.AddAlbums(std::move(albums));
+      },
+      threads);
+  for (int row = 0; row < store.size(); ++row) {
+    outcome.rows.push_back(store.DisplayName(row) + " @ " +
+                           store.Record(row)->folder_path);
+  }
+  for (const TreeArtistNode& artist : PlanAlbumTree(store, false)) {
+    outcome.tree.push_back(artist.text);
+    for (const TreeAlbumNode& album : artist.albums) {
+      outcome.tree.push_back("  " + album.text + " " +
+                             std::to_string(album.row));
+    }
+  }
+  WriteTrackIndex(TrackIndexSnapshot(store, &tracks), index_path,
+                  std::stop_token());
+  outcome.index = testing::ReadFile(index_path);
+  return outcome;
 }
 
 }  // namespace
@@ -142,7 +200,7 @@ class ScanTest : public QObject {
     stop.request_stop();
     int batches = 0;
     ScanRoot(root, Settings(0), stop.get_token(),
-             [&](std::vector<AlbumEntry>) { ++batches; });
+             [&](ScanBatch) { ++batches; });
     QCOMPARE(batches, 0);
   }
 
@@ -151,9 +209,8 @@ class ScanTest : public QObject {
       home_->MakeFile("big/Artist " + std::to_string(i) + "/Album/01.mp3");
     }
     std::vector<size_t> sizes;
-    ScanRoot(
-        home_->Path("big"), Settings(1), std::stop_token(),
-        [&](std::vector<AlbumEntry> batch) { sizes.push_back(batch.size()); });
+    ScanRoot(home_->Path("big"), Settings(1), std::stop_token(),
+             [&](ScanBatch batch) { sizes.push_back(batch.size()); });
     size_t total = 0;
     for (size_t size : sizes) {
       QVERIFY(size <= 256);
@@ -163,6 +220,100 @@ class ScanTest : public QObject {
     QVERIFY(sizes.size() >= 3);
   }
 
+  // Albums whose names are equal (CD1 in many folders) keep the order of a
+  // walk on one thread, so the store, tree and index do not depend on which
+  // thread listed what first.
+  void ParallelScanMatchesOneThread() {
+    const std::string root = MakeCollection(*home_);
+    for (int a = 0; a < 60; ++a) {
+      const std::string artist = "music/Artist " + std::to_string(a % 13);
+      home_->MakeFile(artist + "/Album " + std::to_string(a) + "/CD1/01.mp3");
+      home_->MakeFile(artist + "/Album " + std::to_string(a) + "/CD2/01.mp3");
+      home_->MakeFile("music/# OST/" + artist.substr(6) + "/Score " +
+                      std::to_string(a) + "/x.flac");
+    }
+    symlink("../..", home_->Path("music/Artist 3/Album 3/up").c_str());
+    symlink(home_->Path("nowhere").c_str(),
+            home_->Path("music/Dangling").c_str());
+    home_->MakeFile("music/Locked/Inside/01.mp3");
+    chmod(home_->Path("music/Locked").c_str(), 0);
+    const Outcome one =
+        ScanEverything(root, Settings(1), 1, home_->Path("one.001"));
+    chmod(home_->Path("music/Locked").c_str(), 0700);
+    QVERIFY(one.delivered.size() > 180);
+    for (int threads : {2, 8}) {
+      for (int run = 0; run < 3; ++run) {
+        chmod(home_->Path("music/Locked").c_str(), 0);
+        const Outcome many =
+            ScanEverything(root, Settings(1), threads, home_->Path("many.001"));
+        chmod(home_->Path("music/Locked").c_str(), 0700);
+        QCOMPARE(many.delivered, one.delivered);
+        QCOMPARE(many.rows, one.rows);
+        QCOMPARE(many.tree, one.tree);
+        QCOMPARE(many.index, one.index);
+      }
+    }
+  }
+
+  // A Refresh while the pool still walks the first roots: only the second
+  // load's albums reach the store, and it completes once.
+  void RefreshDuringAScanKeepsOnlyTheSecondScan() {
+    for (int i = 0; i < 600; ++i) {
+      home_->MakeFile("first/Artist " + std::to_string(i % 97) + "/Album " +
+                      std::to_string(i) + "/01.mp3");
+    }
+    home_->MakeFile("second/Only/01.mp3");
+    home_->MakeFile("second/Other/01.flac");
+    AlbumStore store;
+    LibraryLoader loader(&store);
+    QSignalSpy finished(&loader, &LibraryLoader::scanFinished);
+    LoadRequest first{{home_->Path("first"), home_->Path("first")},
+                      Settings(0),
+                      home_->Path("none.002")};
+    QCOMPARE(loader.StartLibraryLoad(false, first),
+             LibraryLoader::Start::kScanning);
+    QTest::qWait(5);  // some of its batches are on their way
+    store.ClearAlbumStore();
+    LoadRequest second{
+        {home_->Path("second")}, Settings(0), home_->Path("none.002")};
+    QCOMPARE(loader.StartLibraryLoad(false, second),
+             LibraryLoader::Start::kScanning);
+    QVERIFY(finished.wait(20000));
+    QTest::qWait(300);  // whatever the first load still sends
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(loader.LibraryBusy(), 0);
+    QCOMPARE(store.size(), 2);
+    QCOMPARE(store.DisplayName(0), std::string("Only"));
+    QCOMPARE(store.DisplayName(1), std::string("Other"));
+  }
+
+  // A pending album is handed on within about 20 ms, also while the walk
+  // goes on through folders that hold no album.
+  void BatchesFlowThroughStretchesWithoutAlbums() {
+    home_->MakeFolder("m/p");
+    home_->MakeFolder("m/q");
+    std::vector<ListedEntry> listing;
+    QVERIFY(ListFolder(home_->Path("m"), &listing));
+    home_->MakeFile("m/" + listing.at(0).name + "/Album/01.mp3");  // first
+    for (int i = 0; i < 300; ++i) {
+      home_->MakeFolder("m/" + listing.at(1).name + "/" + std::to_string(i));
+    }
+    // A millisecond passes at every look at the clock: the walk looks once
+    // per folder.
+    TickingClock clock;
+    uint32_t delivered_at = 0;
+    ScanRoot(
+        home_->Path("m"), Settings(0), std::stop_token(),
+        [&](ScanBatch batch) {
+          QCOMPARE(batch.size(), size_t{1});
+          delivered_at = clock.ticks;
+        },
+        1, &clock);
+    QVERIFY(clock.ticks > 300);
+    QVERIFY2(delivered_at > 0 && delivered_at < 40,
+             qPrintable(QString::number(delivered_at)));
+  }
+
   void FolderTimes() {
     QCOMPARE(FolderTimeFromUnix(0, 0), 27111902u);
     QCOMPARE(FolderTimeFromUnix(1700000000, 999999999), 31070023u);
@@ -170,8 +321,8 @@ class ScanTest : public QObject {
     home_->MakeFile("m/A/01.mp3");
     uint32_t folder_time = 0;
     ScanRoot(home_->Path("m"), Settings(0), std::stop_token(),
-             [&](std::vector<AlbumEntry> batch) {
-               folder_time = batch.at(0).record->folder_time;
+             [&](ScanBatch batch) {
+               folder_time = batch.TakeAlbums().at(0).record->folder_time;
              });
     const uint32_t now = FolderTimeFromUnix(std::time(nullptr), 0);
     QVERIFY(folder_time + 1 >= now && folder_time <= now);

@@ -99,8 +99,8 @@ class DemoCollectionTest : public QObject {
     settings.specials = {"# Various"};
     std::vector<std::string> found;
     ScanRoot(home_->Path("demo"), settings, std::stop_token(),
-             [&](std::vector<AlbumEntry> batch) {
-               for (const AlbumEntry& entry : batch) {
+             [&](ScanBatch batch) {
+               for (const AlbumEntry& entry : batch.TakeAlbums()) {
                  found.push_back(entry.display_name);
                }
              });
