@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "app/album_list_commands.h"
 #include "app/album_tree_view.h"
 #include "app/browse_controller.h"
 #include "app/commands.h"
@@ -13,6 +14,7 @@
 #include "app/status_panes.h"
 #include "app/work_progress.h"
 #include "library/album_store.h"
+#include "library/library_loader.h"
 #include "support/failing_disk.h"
 #include "support/fake_prompter.h"
 #include "support/fake_shell.h"
@@ -158,6 +160,28 @@ class ExportWindowTest : public QObject {
     QCOMPARE(shell_.files.size(), size_t{0});
   }
 
+  void TransferFromSearchHits() {
+    Write(*store_, "SchemeTrack", 1);
+    Start();
+    SearchBox* box = window_->status_panes()->search_box();
+    QTest::keyClicks(box, QStringLiteral("nevermind"));
+    QSignalSpy listed(window_->album_lists(), &AlbumListCommands::searchListed);
+    QTest::keyClick(box, Qt::Key_Return);
+    QVERIFY(listed.wait(5000));
+    ContentsView* view = window_->contents_view();
+    QCOMPARE(view->contents()->size(), 3);  // the album and its two tracks
+    view->SelectAll();
+    const std::string stick = home_->MakeFolder("stick");
+    prompter_.folder_answers = {stick};
+    QSignalSpy finished(window_->exports(), &ExportCommands::workFinished);
+    window_->RunCommand(kTransferFiles);
+    QCOMPARE(window_->exports()->progress()->bar()->maximum(), 3);
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(Entries(stick),
+             QStringList({QStringLiteral("01 - Smells Like Teen Spirit.mp3"),
+                          QStringLiteral("02 - Title - Live.mp3")}));
+  }
+
   void TransferFromThumbnailsTakesTheFirstSelectedAlbum() {
     Start();
     AlbumTreeView* tree = window_->album_tree();
@@ -298,10 +322,13 @@ class ExportWindowTest : public QObject {
         window_->album_store()->FindAlbum(name)));
   }
 
+  // Returns once the library and its track index are ready.
   void Start() {
     window_ = testing::StartProgram(&shell_, &prompter_);
     QVERIFY(window_);
+    QSignalSpy indexed(window_->loader(), &LibraryLoader::trackIndexWritten);
     QVERIFY(testing::WaitForLibrary(window_.get()));
+    if (indexed.isEmpty()) QVERIFY(indexed.wait(5000));
   }
 
   bool WaitForWork() {
