@@ -13,6 +13,8 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins
 packages+=(desktop-file-utils appstream dpkg-dev)
 # The demo test plays the demo's tracks with sox.
 packages+=(sox)
+# The build writes the translation template with lupdate.
+packages+=(qt6-l10n-tools)
 # Further packages a script needs for itself, named as arguments.
 packages+=("$@")
 

@@ -8,6 +8,7 @@
 #include "app/gio_shell.h"
 #include "app/quit_signals.h"
 #include "app/startup.h"
+#include "app/translations.h"
 #include "common/clock.h"
 #include "dialogs/prompter.h"
 #include "settings/settings.h"
@@ -17,6 +18,9 @@ int main(int argc, char** argv) {
   // instead of ending the program.
   signal(SIGXFSZ, SIG_IGN);
   QApplication app(argc, argv);
+  vellumix::LoadTranslations(
+      &app, QLocale::system(),
+      vellumix::TranslationsFolder(QCoreApplication::applicationDirPath()));
   // The window's shut-down decides when the program ends, not the last
   // visible window: a tray-hidden window is not visible.
   QApplication::setQuitOnLastWindowClosed(false);
