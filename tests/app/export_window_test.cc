@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -33,6 +34,27 @@ QStringList Entries(const std::string& folder) {
   return QDir(QString::fromStdString(folder))
       .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                  QDir::Name);
+}
+
+int Count(const std::string& text, const std::string& pattern) {
+  int count = 0;
+  for (size_t at = text.find(pattern); at != std::string::npos;
+       at = text.find(pattern, at + pattern.size())) {
+    ++count;
+  }
+  return count;
+}
+
+// A page's album blocks, each from its rule to the next.
+std::vector<std::string> Blocks(const std::string& page) {
+  std::vector<std::string> blocks;
+  const std::string rule = "<hr ";
+  for (size_t at = page.find(rule); at != std::string::npos;) {
+    const size_t next = page.find(rule, at + rule.size());
+    blocks.push_back(page.substr(at, next - at));
+    at = next;
+  }
+  return blocks;
 }
 
 }  // namespace
@@ -284,6 +306,73 @@ class ExportWindowTest : public QObject {
     QVERIFY(builtin.loadFromData(
         QByteArray::fromStdString(ReadFile(out + "/Vell/3.jpg")), "JPEG"));
     QCOMPARE(builtin.size(), QSize(120, 120));
+  }
+
+  void CataloguePages_data() {
+    QTest::addColumn<int>("albums");
+    QTest::addColumn<QList<int>>("per_page");
+    QTest::newRow("empty library") << 0 << QList<int>{0};
+    QTest::newRow("48") << 48 << QList<int>{48, 0};
+    QTest::newRow("49") << 49 << QList<int>{48, 1};
+  }
+  void CataloguePages() {
+    QFETCH(int, albums);
+    QFETCH(QList<int>, per_page);
+    store_->ReplaceList(SettingsList::kPaths, {home_->MakeFolder("many")});
+    for (int k = 0; k < albums; ++k) {
+      char folder[64];
+      std::snprintf(folder, sizeof folder, "many/Band %02d/Album", k);
+      const int tracks = k == 0 ? 25 : 10;
+      for (int t = 1; t <= tracks; ++t) {
+        home_->MakeFile(std::string(folder) + "/" + std::to_string(10 + t) +
+                        " - Song.mp3");
+      }
+      if (k != 2) {
+        home_->MakeFile(std::string(folder) + "/folder.jpg",
+                        "cover " + std::to_string(k));
+      }
+    }
+    if (albums == 0) {
+      // No album found: the Formats page opens; it is cancelled.
+      testing::WhenModal([](QWidget* modal) {
+        QCoreApplication::processEvents();
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+      });
+      window_ = testing::StartProgram(&shell_, &prompter_);
+      QTRY_COMPARE_WITH_TIMEOUT(prompter_.prompts.size(), size_t{1}, 5000);
+    } else {
+      Start();
+    }
+    QCOMPARE(window_->album_store()->size(), albums);
+    const std::string out = home_->MakeFolder("catalogue");
+    prompter_.folder_answers = {out};
+    window_->RunCommand(kExportHtml);
+    QVERIFY(WaitForWork());
+    QStringList pages;
+    for (int page = 1; page <= per_page.size(); ++page) {
+      pages << QStringLiteral("Vell%1.html").arg(page);
+    }
+    QCOMPARE(Entries(out).filter(QStringLiteral(".html")), pages);
+    for (int page = 0; page < per_page.size(); ++page) {
+      const std::string text = ReadFile(out + "/" + pages[page].toStdString());
+      QCOMPARE(Count(text, "<strong>"), per_page[page]);
+      QCOMPARE(Count(text, "page-break-before: always"), per_page[page] / 6);
+      QVERIFY(text.ends_with("</TABLE>\r\n</BODY>\r\n</HTML>"));
+    }
+    QCOMPARE(Entries(out + "/Vell").size(), albums);
+    if (albums == 0) return;
+    const std::string first = ReadFile(out + "/Vell1.html");
+    const std::vector<std::string> blocks = Blocks(first);
+    QCOMPARE(Count(blocks[0], "<br>"), 20);  // 25 tracks: the first 20
+    QCOMPARE(Count(blocks[0], "<TD valign"), 2);
+    QCOMPARE(Count(blocks[1], "<br>"), 10);
+    QCOMPARE(Count(blocks[1], "<TD valign"), 1);
+    QVERIFY(blocks[5].find("page-break-before") != std::string::npos);
+    QVERIFY(blocks[4].find("page-break-before") == std::string::npos);
+    QCOMPARE(ReadFile(out + "/Vell/1.jpg"), std::string("cover 1"));
+    QImage builtin;  // album 2 has no cover
+    QVERIFY(builtin.loadFromData(
+        QByteArray::fromStdString(ReadFile(out + "/Vell/2.jpg")), "JPEG"));
   }
 
   void AFailedTransferReportsNothing() {
