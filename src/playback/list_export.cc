@@ -79,12 +79,16 @@ class PictureCopier {
                       false) == CopyResult::kCopied) {
       return;
     }
-    if (default_present_ &&
-        CopyWholeFile(plan_.fallback_folder + "/default.jpg", target,
-                      CopyMode::kReplace, false) == CopyResult::kCopied) {
+    const std::string fallback = plan_.fallback_folder + "/default.jpg";
+    if (!default_checked_) {  // looked for once
+      struct stat info;
+      default_present_ = stat(fallback.c_str(), &info) == 0;
+      default_checked_ = true;
+    }
+    if (default_present_ && CopyWholeFile(fallback, target, CopyMode::kReplace,
+                                          false) == CopyResult::kCopied) {
       return;
     }
-    default_present_ = false;  // looked for once
     if (!plan_.builtin_picture.empty()) {
       WriteWholeFile(target, plan_.builtin_picture);
     }
@@ -92,7 +96,8 @@ class PictureCopier {
 
  private:
   const HtmlExportPlan& plan_;
-  bool default_present_ = true;
+  bool default_checked_ = false;
+  bool default_present_ = false;
 };
 
 std::vector<std::string> CatalogueTracks(const HtmlExportPlan::Album& album) {

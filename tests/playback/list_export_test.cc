@@ -274,6 +274,18 @@ class ListExportTest : public QObject {
     QCOMPARE(ReadFile(home_->Path("out/Vell/0.jpg")), cover);
   }
 
+  void AFailedPictureKeepsTheDefaultForTheNext() {
+    home_->MakeFile("cwd/default.jpg", "default bytes");
+    HtmlExportPlan plan = Plan("out");
+    plan.fallback_folder = home_->Path("cwd");
+    plan.albums.push_back({"a", home_->MakeFolder("m/a"), "*.mp3"});
+    plan.albums.push_back({"b", home_->MakeFolder("m/b"), "*.mp3"});
+    home_->MakeFolder("out/Vell/0.jpg");  // no picture can take this name
+    QVERIFY(ExportHtml(plan, {}));
+    QCOMPARE(ReadFile(home_->Path("out/Vell/1.jpg")),
+             std::string("default bytes"));
+  }
+
   void AStopKeepsWholePages() {
     HtmlExportPlan plan = Plan("out");
     for (int k = 0; k < 60; ++k) {
