@@ -1,5 +1,6 @@
 #include "app/menus.h"
 
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <span>
@@ -17,79 +18,102 @@ struct MenuEntry {
 
 constexpr MenuEntry kSeparator{nullptr, 0, {}};
 
+// The captions of the tables are translated as they are shown.
+QString Caption(const char* caption) {
+  return QCoreApplication::translate("vellumix::Menus", caption);
+}
+
 constexpr MenuEntry kExportEntries[] = {
-    {"Plain text", kExportText, {}},
-    {"Tab separated", kExportTabSeparated, {}},
-    {"HTML", kExportHtml, {}},
+    {QT_TRANSLATE_NOOP("vellumix::Menus", "Plain text"), kExportText, {}},
+    {QT_TRANSLATE_NOOP("vellumix::Menus", "Tab separated"),
+     kExportTabSeparated,
+     {}},
+    {QT_TRANSLATE_NOOP("vellumix::Menus", "HTML"), kExportHtml, {}},
 };
 
 constexpr MenuEntry kFileEntries[] = {
-    {"Open folder", kOpenFolder, {}},
+    {QT_TRANSLATE_NOOP("vellumix::Menus", "Open folder"), kOpenFolder, {}},
     kSeparator,
-    {"Export list", 0, kExportEntries},
+    {QT_TRANSLATE_NOOP("vellumix::Menus", "Export list"), 0, kExportEntries},
     kSeparator,
-    {"Options", kOptions, {}},
-    {"About", kAbout, {}},
+    {QT_TRANSLATE_NOOP("vellumix::Menus", "Options"), kOptions, {}},
+    {QT_TRANSLATE_NOOP("vellumix::Menus", "About"), kAbout, {}},
     kSeparator,
-    {"Exit", kExit, {}},
+    {QT_TRANSLATE_NOOP("vellumix::Menus", "Exit"), kExit, {}},
 };
 
 constexpr MenuEntry kViewEntries[] = {
-    {"Tree View", kTreeView, {}},
-    {"List View", kListView, {}},
-    {"Jukebox", kJukeboxView, {}},
+    {QT_TRANSLATE_NOOP("vellumix::Menus", "Tree View"), kTreeView, {}},
+    {QT_TRANSLATE_NOOP("vellumix::Menus", "List View"), kListView, {}},
+    {QT_TRANSLATE_NOOP("vellumix::Menus", "Jukebox"), kJukeboxView, {}},
     kSeparator,
-    {"Expand All", kExpandAll, {}},
-    {"Collapse All", kCollapseAll, {}},
+    {QT_TRANSLATE_NOOP("vellumix::Menus", "Expand All"), kExpandAll, {}},
+    {QT_TRANSLATE_NOOP("vellumix::Menus", "Collapse All"), kCollapseAll, {}},
     kSeparator,
-    {"Refresh album list\tF5", kRefresh, {}},
+    {QT_TRANSLATE_NOOP("vellumix::Menus", "Refresh album list\tF5"),
+     kRefresh,
+     {}},
 };
 
 constexpr MenuEntry kGoEntries[] = {
-    {"Back\t Alt+Left Arrow", kBack, {}},
+    {QT_TRANSLATE_NOOP("vellumix::Menus", "Back\t Alt+Left Arrow"), kBack, {}},
     kSeparator,
-    {"Favorites\t F1", kFavorites, {}},
-    {"Latest\t F2", kLatest, {}},
-    {"Music\t F3", kMusic, {}},
+    {QT_TRANSLATE_NOOP("vellumix::Menus", "Favorites\t F1"), kFavorites, {}},
+    {QT_TRANSLATE_NOOP("vellumix::Menus", "Latest\t F2"), kLatest, {}},
+    {QT_TRANSLATE_NOOP("vellumix::Menus", "Music\t F3"), kMusic, {}},
     kSeparator,
-    {"Get album cover\t Alt+G", kGetAlbumCover, {}},
+    {QT_TRANSLATE_NOOP("vellumix::Menus", "Get album cover\t Alt+G"),
+     kGetAlbumCover,
+     {}},
     kSeparator,
-    {"Search\t Alt+S", kFocusSearch, {}},
+    {QT_TRANSLATE_NOOP("vellumix::Menus", "Search\t Alt+S"), kFocusSearch, {}},
 };
 
 constexpr MenuEntry kPlayEntries[] = {
-    {"Play", kPlay, {}},
-    {"Enqueue", kEnqueue, {}},
+    {QT_TRANSLATE_NOOP("vellumix::Menus", "Play"), kPlay, {}},
+    {QT_TRANSLATE_NOOP("vellumix::Menus", "Enqueue"), kEnqueue, {}},
     kSeparator,
-    {"Random album\tF9", kRandomAlbum, {}},
-    {"Random tracks\tF10", kRandomTracks, {}},
+    {QT_TRANSLATE_NOOP("vellumix::Menus", "Random album\tF9"),
+     kRandomAlbum,
+     {}},
+    {QT_TRANSLATE_NOOP("vellumix::Menus", "Random tracks\tF10"),
+     kRandomTracks,
+     {}},
     kSeparator,
-    {"Create playlist", kCreatePlaylist, {}},
+    {QT_TRANSLATE_NOOP("vellumix::Menus", "Create playlist"),
+     kCreatePlaylist,
+     {}},
 };
 
 constexpr MenuEntry kContextEntries[] = {
-    {"Play", kPlay, {}},
-    {"Enqueue", kEnqueue, {}},
+    {QT_TRANSLATE_NOOP("vellumix::Menus", "Play"), kPlay, {}},
+    {QT_TRANSLATE_NOOP("vellumix::Menus", "Enqueue"), kEnqueue, {}},
     kSeparator,
-    {"Tree View", kTreeView, {}},
-    {"List View", kListView, {}},
+    {QT_TRANSLATE_NOOP("vellumix::Menus", "Tree View"), kTreeView, {}},
+    {QT_TRANSLATE_NOOP("vellumix::Menus", "List View"), kListView, {}},
     kSeparator,
-    {"Add to Favorites", kAddToFavorites, {}},
+    {QT_TRANSLATE_NOOP("vellumix::Menus", "Add to Favorites"),
+     kAddToFavorites,
+     {}},
     kSeparator,
-    {"Open folder", kOpenFolder, {}},
-    {"Create playlist", kCreatePlaylist, {}},
-    {"Get album cover", kGetAlbumCover, {}},
+    {QT_TRANSLATE_NOOP("vellumix::Menus", "Open folder"), kOpenFolder, {}},
+    {QT_TRANSLATE_NOOP("vellumix::Menus", "Create playlist"),
+     kCreatePlaylist,
+     {}},
+    {QT_TRANSLATE_NOOP("vellumix::Menus", "Get album cover"),
+     kGetAlbumCover,
+     {}},
     kSeparator,
-    {"Exit", kExit, {}},
+    {QT_TRANSLATE_NOOP("vellumix::Menus", "Exit"), kExit, {}},
 };
 
 constexpr MenuEntry kTrayEntries[] = {
-    {"Restore", kRestore, {}},
+    {QT_TRANSLATE_NOOP("vellumix::Menus", "Restore"), kRestore, {}},
     kSeparator,
-    {"Random Album", kRandomAlbum, {}},
-    {"Random Tracks", kRandomTracks, {}},
+    {QT_TRANSLATE_NOOP("vellumix::Menus", "Random Album"), kRandomAlbum, {}},
+    {QT_TRANSLATE_NOOP("vellumix::Menus", "Random Tracks"), kRandomTracks, {}},
     kSeparator,
-    {"Exit", kExit, {}},
+    {QT_TRANSLATE_NOOP("vellumix::Menus", "Exit"), kExit, {}},
 };
 
 struct Accelerator {
@@ -114,7 +138,7 @@ const Accelerator kAccelerators[] = {
 
 QAction* AddItem(QMenu* menu, const char* caption, int id,
                  const std::function<void(int)>& run) {
-  QAction* action = menu->addAction(QString::fromUtf8(caption));
+  QAction* action = menu->addAction(Caption(caption));
   action->setData(id);
   QObject::connect(action, &QAction::triggered, menu, [run, id] { run(id); });
   return action;
@@ -126,7 +150,7 @@ void Fill(QMenu* menu, std::span<const MenuEntry> entries,
     if (entry.caption == nullptr) {
       menu->addSeparator();
     } else if (!entry.submenu.empty()) {
-      Fill(menu->addMenu(QString::fromUtf8(entry.caption)), entry.submenu, run);
+      Fill(menu->addMenu(Caption(entry.caption)), entry.submenu, run);
     } else {
       AddItem(menu, entry.caption, entry.id, run);
     }
@@ -136,7 +160,7 @@ void Fill(QMenu* menu, std::span<const MenuEntry> entries,
 QMenu* AddMenu(QMenuBar* bar, const char* caption,
                std::span<const MenuEntry> entries,
                const std::function<void(int)>& run) {
-  QMenu* menu = bar->addMenu(QString::fromUtf8(caption));
+  QMenu* menu = bar->addMenu(Caption(caption));
   Fill(menu, entries, run);
   return menu;
 }
@@ -145,10 +169,13 @@ QMenu* AddMenu(QMenuBar* bar, const char* caption,
 
 MainMenu BuildMainMenu(QMenuBar* bar, const std::function<void(int)>& run) {
   MainMenu menu;
-  AddMenu(bar, "&File", kFileEntries, run);
-  menu.view = AddMenu(bar, "&View", kViewEntries, run);
-  AddMenu(bar, "&Go", kGoEntries, run);
-  menu.play = AddMenu(bar, "&Play", kPlayEntries, run);
+  AddMenu(bar, QT_TRANSLATE_NOOP("vellumix::Menus", "&File"), kFileEntries,
+          run);
+  menu.view = AddMenu(bar, QT_TRANSLATE_NOOP("vellumix::Menus", "&View"),
+                      kViewEntries, run);
+  AddMenu(bar, QT_TRANSLATE_NOOP("vellumix::Menus", "&Go"), kGoEntries, run);
+  menu.play = AddMenu(bar, QT_TRANSLATE_NOOP("vellumix::Menus", "&Play"),
+                      kPlayEntries, run);
   return menu;
 }
 
@@ -181,7 +208,9 @@ QMenu* BuildContextMenu(MenuPane pane, int source, int enqueue,
   QAction* favorites = items[6];
   if (source == 1 || source == 2) {
     QAction* replacement = new QAction(
-        QString::fromUtf8(source == 1 ? "Remove Favorites" : "Increase time"),
+        source == 1
+            ? QCoreApplication::translate("vellumix::Menus", "Remove Favorites")
+            : QCoreApplication::translate("vellumix::Menus", "Increase time"),
         menu);
     const int id = source == 1 ? kRemoveFavorites : kIncreaseTime;
     replacement->setData(id);
@@ -190,7 +219,8 @@ QMenu* BuildContextMenu(MenuPane pane, int source, int enqueue,
     menu->insertAction(favorites, replacement);
     menu->removeAction(favorites);
   } else {
-    QAction* transfer = new QAction(QStringLiteral("Transfer files"), menu);
+    QAction* transfer = new QAction(
+        QCoreApplication::translate("vellumix::Menus", "Transfer files"), menu);
     transfer->setData(static_cast<int>(kTransferFiles));
     QObject::connect(transfer, &QAction::triggered, menu,
                      [run] { run(kTransferFiles); });

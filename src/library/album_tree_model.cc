@@ -1,5 +1,7 @@
 #include "library/album_tree_model.h"
 
+#include <QCoreApplication>
+
 namespace vellumix {
 
 AlbumTreeModel::AlbumTreeModel(QObject* parent) : QAbstractItemModel(parent) {}
@@ -25,10 +27,12 @@ void AlbumTreeModel::Build(std::vector<TreeArtistNode> artists,
   album_nodes_.assign(static_cast<size_t>(store_rows), -1);
   const int artist_count = static_cast<int>(artists.size());
   const int first_artist = 3;
-  nodes_.push_back({"Favorites", 0, -1, 0, 0, 0, Kind::kFavorites});
-  nodes_.push_back({"Latest", 0, -1, 1, 0, 0, Kind::kLatest});
-  nodes_.push_back(
-      {"Music", 0, -1, 2, first_artist, artist_count, Kind::kMusic});
+  nodes_.push_back({QT_TRANSLATE_NOOP("vellumix::AlbumTreeModel", "Favorites"),
+                    0, -1, 0, 0, 0, Kind::kFavorites});
+  nodes_.push_back({QT_TRANSLATE_NOOP("vellumix::AlbumTreeModel", "Latest"), 0,
+                    -1, 1, 0, 0, Kind::kLatest});
+  nodes_.push_back({QT_TRANSLATE_NOOP("vellumix::AlbumTreeModel", "Music"), 0,
+                    -1, 2, first_artist, artist_count, Kind::kMusic});
   for (int a = 0; a < artist_count; ++a) {
     TreeArtistNode& artist = artists[static_cast<size_t>(a)];
     nodes_.push_back({std::move(artist.text), artist.first_row, 2, a, 0,
@@ -118,6 +122,10 @@ QVariant AlbumTreeModel::data(const QModelIndex& index, int role) const {
   if (node == nullptr) return {};
   switch (role) {
     case Qt::DisplayRole:
+      if (node->parent < 0) {  // the three roots are the program's own words
+        return QCoreApplication::translate("vellumix::AlbumTreeModel",
+                                           node->text.c_str());
+      }
       return QString::fromUtf8(node->text.data(),
                                static_cast<qsizetype>(node->text.size()));
     case Qt::DecorationRole:

@@ -17,12 +17,12 @@ std::string AfterFirst(const std::string& text, const char* pattern) {
 }  // namespace
 
 std::string PlayMenuCaption(const PlayerInfo& player) {
-  if (!player.found) return "&Play";
+  if (!player.found) return kNoPlayerCaption;
   std::string command = RemoveText(player.command_line, " \"%1\"");
   LowerText(&command);
   if (FindText(1, " " + command, "foobar") > 0) return "&Foobar";
   if (FindText(1, " " + command, "winamp") > 0) return "&Winamp";
-  if (player.name.empty()) return "&Play";
+  if (player.name.empty()) return kNoPlayerCaption;
   // The name's first letter is the access key, as for the named players; a
   // '&' of the name itself is no mnemonic.
   std::string caption = "&";

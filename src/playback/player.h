@@ -3,6 +3,7 @@
 #ifndef VELLUMIX_PLAYBACK_PLAYER_H_
 #define VELLUMIX_PLAYBACK_PLAYER_H_
 
+#include <QtGlobal>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,8 +13,13 @@
 
 namespace vellumix {
 
+// The Play menu's caption without a player, the one of them that is
+// translated where it is shown.
+inline constexpr char kNoPlayerCaption[] =
+    QT_TRANSLATE_NOOP("vellumix::Player", "&Play");
+
 // The Play menu's caption for the default player: "&Foobar", "&Winamp",
-// the player's own name, or "&Play" when no player is associated.
+// the player's own name, or kNoPlayerCaption when no player is associated.
 std::string PlayMenuCaption(const PlayerInfo& player);
 
 // The playlist line (without its CR LF) for one ContentsList item: a track
