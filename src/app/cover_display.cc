@@ -57,7 +57,7 @@ void CoverWidget::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   dragging_ = true;
   drag_offset_ = event->globalPosition().toPoint() - pos();
-  display_->hooks_.set_status(QStringLiteral("Use wheel to size"));
+  display_->hooks_.set_status(tr("Use wheel to size"));
 }
 
 void CoverWidget::mouseMoveEvent(QMouseEvent* event) {

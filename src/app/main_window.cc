@@ -393,8 +393,9 @@ void MainWindow::StartLibraryLoad(bool use_cache,
       OnLibraryReady(/*fresh_scan=*/false);
       break;
     case LibraryLoader::Start::kNoRoots:
-      services_.prompter->Inform(this, "Oops",
-                                 "You haven't entered any start paths yet...");
+      services_.prompter->Inform(
+          this, tr("Oops").toStdString(),
+          tr("You haven't entered any start paths yet...").toStdString());
       RunCommand(kOptions, static_cast<int>(ConfigurationPageId::kPaths));
       break;
     case LibraryLoader::Start::kScanning:
@@ -405,8 +406,9 @@ void MainWindow::StartLibraryLoad(bool use_cache,
 void MainWindow::OnScanFinished(bool found_albums) {
   if (!found_albums) {
     services_.prompter->Inform(
-        this, "Oops",
-        "No files found, please check the formats you have selected...");
+        this, tr("Oops").toStdString(),
+        tr("No files found, please check the formats you have selected...")
+            .toStdString());
     RunCommand(kOptions, static_cast<int>(ConfigurationPageId::kFormats));
     return;
   }
@@ -415,9 +417,8 @@ void MainWindow::OnScanFinished(bool found_albums) {
 }
 
 void MainWindow::ShowAlbumCount() {
-  status_->SetText(
-      kAlbumCountPart,
-      QStringLiteral("Total Albums : %1").arg(album_store_->size()));
+  status_->SetText(kAlbumCountPart,
+                   tr("Total Albums : %1").arg(album_store_->size()));
 }
 
 void MainWindow::OnLibraryReady(bool fresh_scan) {
@@ -709,9 +710,13 @@ void MainWindow::DetectPlayer() {
     QMetaObject::invokeMethod(
         this,
         [this, player] {
-          menu_.play->setTitle(QString::fromStdString(PlayMenuCaption(player)));
+          const std::string caption = PlayMenuCaption(player);
+          menu_.play->setTitle(caption == kNoPlayerCaption
+                                   ? QCoreApplication::translate(
+                                         "vellumix::Player", kNoPlayerCaption)
+                                   : QString::fromStdString(caption));
           if (!player.found) {
-            status_->SetText(kListCountPart, QStringLiteral("Unknown player"));
+            status_->SetText(kListCountPart, tr("Unknown player"));
           }
         },
         Qt::QueuedConnection);
@@ -760,9 +765,10 @@ bool MainWindow::CheckAlbumFolder(const std::string& folder) {
   struct stat info;
   if (stat(folder.c_str(), &info) == 0) return true;
   if (!services_.prompter->AskYesNo(
-          this, "Warning",
-          "The cache data appears to be out of date.\r\n"
-          "Do you want to refresh now?")) {
+          this, tr("Warning").toStdString(),
+          tr("The cache data appears to be out of date.\r\n"
+             "Do you want to refresh now?")
+              .toStdString())) {
     return true;
   }
   QTimer::singleShot(0, this, [this] { RunCommand(kRefresh); });
@@ -797,8 +803,9 @@ void MainWindow::ShowAbout() {
 void MainWindow::Uninstall() {
   hide();
   services_.prompter->Inform(
-      this, "Uninstall",
-      "Vellumix registry entries deleted!\r\nYou can now delete the exe.");
+      this, tr("Uninstall").toStdString(),
+      tr("Vellumix registry entries deleted!\r\nYou can now delete the exe.")
+          .toStdString());
   close();
   // After the shut-down, so that what it wrote goes as well.
   DeleteSettingsTree(store_);

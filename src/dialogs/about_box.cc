@@ -19,9 +19,9 @@ namespace {
 
 constexpr int kLinkFontHeight = 8;  // pixels
 
-QLabel* AddLabel(QWidget* parent, const DialogUnits& units, const char* text,
+QLabel* AddLabel(QWidget* parent, const DialogUnits& units, const QString& text,
                  int x, int y, int width, int height) {
-  auto* label = new QLabel(QString::fromUtf8(text), parent);
+  auto* label = new QLabel(text, parent);
   units.Place(label, x, y, width, height);
   return label;
 }
@@ -32,18 +32,19 @@ AboutBox::AboutBox(QWidget* owner, Shell* shell)
     : QDialog(owner,
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       shell_(shell) {
-  setWindowTitle(QStringLiteral("About"));
+  setWindowTitle(tr("About"));
   const DialogUnits units(font());
 
   auto* icon = new QLabel(this);
   units.Place(icon, 8, 12, 10, 10);
   icon->setPixmap(windowIcon().pixmap(icon->size()));
-  QLabel* title = AddLabel(this, units, kProgramTitle, 40, 12, 80, 11);
+  QLabel* title =
+      AddLabel(this, units, QString::fromUtf8(kProgramTitle), 40, 12, 80, 11);
   title->setObjectName(QStringLiteral("title"));
-  AddLabel(this, units, kMakerNotice, 40, 24, 80, 10);
-  QLabel* web_label = AddLabel(this, units, "Web :", 12, 40, 22, 11);
-  QLabel* email_label = AddLabel(this, units, "Email :", 12, 50, 22, 11);
-  auto* ok = new QPushButton(QStringLiteral("OK"), this);
+  AddLabel(this, units, QString::fromUtf8(kMakerNotice), 40, 24, 80, 10);
+  QLabel* web_label = AddLabel(this, units, tr("Web :"), 12, 40, 22, 11);
+  QLabel* email_label = AddLabel(this, units, tr("Email :"), 12, 50, 22, 11);
+  auto* ok = new QPushButton(tr("OK"), this);
   units.Place(ok, 45, 66, 40, 14);
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, [this] { close(); });

@@ -57,6 +57,21 @@ class TranslationsTest : public QObject {
     QTest::addColumn<QString>("text");
     QTest::newRow("status bar") << "vellumix::BrowseController"
                                 << "Files : %1";
+    QTest::newRow("album count") << "vellumix::MainWindow"
+                                 << "Total Albums : %1";
+    QTest::newRow("message box")
+        << "vellumix::MainWindow"
+        << "You haven't entered any start paths yet...";
+    QTest::newRow("menu") << "vellumix::Menus"
+                          << "Open folder";
+    QTest::newRow("tree root") << "vellumix::AlbumTreeModel"
+                               << "Favorites";
+    QTest::newRow("no player") << "vellumix::Player"
+                               << "&Play";
+    QTest::newRow("About box") << "vellumix::AboutBox"
+                               << "Web :";
+    QTest::newRow("cover") << "vellumix::CoverWidget"
+                           << "Use wheel to size";
   }
   void TheTemplateHoldsTheTexts() {
     QFETCH(QString, context);
