@@ -25,6 +25,12 @@ AlbumListCommands::AlbumListCommands(MainWindow* window, Clock* clock)
           &AlbumListCommands::ShowSearchResult);
 }
 
+void AlbumListCommands::SetListForm(bool sorted) {
+  // The album shown before is no longer the list's: its cover goes.
+  window_->cover()->CloseCover();
+  window_->contents_view()->SetContentsForm(sorted);
+}
+
 EntryRules AlbumListCommands::Rules() const {
   return {window_->settings().scheme_album,
           window_->store().ReadList(SettingsList::kSpecial)};
@@ -33,7 +39,7 @@ EntryRules AlbumListCommands::Rules() const {
 void AlbumListCommands::ShowLatest() {
   BrowseController* browse = window_->browse();
   browse->SetAlbumList(true, browse->list_source());
-  window_->contents_view()->SetContentsForm(false);
+  SetListForm(false);
   ContentsModel* contents = window_->contents_view()->contents();
   contents->Reset(ContentsForm::kUnsortedAlbums);
   contents->AddItems(latest_.ShowLatest(*window_->album_store(),
@@ -51,7 +57,7 @@ void AlbumListCommands::IncreaseTime() {
 
 void AlbumListCommands::LoadFavorites() {
   window_->browse()->SetAlbumList(true, ListSource::kFavorites);
-  window_->contents_view()->SetContentsForm(true);
+  SetListForm(true);
   ContentsModel* contents = window_->contents_view()->contents();
   contents->Reset(ContentsForm::kSortedAlbums);
   const Favorites favorites(FavoritesPath(window_->store().program_name()));
@@ -90,7 +96,7 @@ void AlbumListCommands::Search(const QString& text) {
   std::vector<std::string> words = SearchWords(text);
   if (words.empty()) return;  // the list keeps what it shows
   window_->browse()->SetAlbumList(true, ListSource::kOther);
-  window_->contents_view()->SetContentsForm(true);
+  SetListForm(true);
   ContentsModel* contents = window_->contents_view()->contents();
   contents->Reset(ContentsForm::kSortedAlbums);
   search_generation_ = contents->generation();
@@ -152,7 +158,7 @@ void AlbumListCommands::RandomAlbum() {
 void AlbumListCommands::RandomTracks() {
   // Not a Favorites list any more, whatever the tree shows.
   window_->browse()->SetAlbumList(true, ListSource::kOther);
-  window_->contents_view()->SetContentsForm(false);
+  SetListForm(false);
   ContentsModel* contents = window_->contents_view()->contents();
   contents->Reset(ContentsForm::kUnsortedAlbums);
   contents->AddItems(random_.RandomTracks(

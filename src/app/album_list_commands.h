@@ -44,6 +44,8 @@ class AlbumListCommands : public QObject {
 
  private:
   EntryRules Rules() const;
+  // The ContentsList in a report form for an album list.
+  void SetListForm(bool sorted);
   void ShowSearchResult();
 
   MainWindow* window_;

@@ -3,6 +3,7 @@
 #include <QListView>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <map>
 
 #include "app/album_list_commands.h"
@@ -437,6 +438,29 @@ class AlbumListsWindowTest : public QObject {
     window_->TrayActivated(QSystemTrayIcon::Context);
     QCOMPARE(shell_.files.size(), size_t{1});
     QTRY_VERIFY(window_->cover()->cover_popup() != nullptr);
+  }
+
+  void AnAlbumListClosesTheAlbumsCover() {
+    home_->MakeFile("music/Beatles/Help/folder.jpg",
+                    testing::EncodedPicture(QSize(40, 40), Qt::red, "JPG"));
+    Start();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    AlbumTreeView* tree = window_->album_tree();
+    const std::vector<std::pair<const char*, std::function<void()>>> lists = {
+        {"Latest", [&] { tree->SelectItem(tree->latest_root()); }},
+        {"Favorites", [&] { tree->SelectItem(tree->favorites_root()); }},
+        {"search", [&] { Search(QStringLiteral("help")); }},
+        {"random tracks", [&] { window_->RunCommand(kRandomTracks); }},
+    };
+    for (const auto& [name, list] : lists) {
+      tree->SelectItem(QModelIndex());
+      SelectAlbum("Help");
+      QTRY_VERIFY(window_->cover()->cover_window() != nullptr);
+      list();
+      QVERIFY2(window_->cover()->cover_window() == nullptr, name);
+      QVERIFY2(window_->status_panes()->Text(kCoverPart).isEmpty(), name);
+    }
   }
 
   void TrayRandomTracks() {
