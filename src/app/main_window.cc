@@ -44,14 +44,38 @@ namespace {
 
 constexpr int kSplitterGap = 4;
 
+// Why the temp folder is not used, for the status bar.
+const char* TempFolderProblem(TempFolderState state) {
+  switch (state) {
+    case TempFolderState::kUsable:
+      break;
+    case TempFolderState::kNotCreated:
+      return QT_TRANSLATE_NOOP("vellumix::MainWindow",
+                               "No cache: the cache folder cannot be made");
+    case TempFolderState::kLink:
+      return QT_TRANSLATE_NOOP("vellumix::MainWindow",
+                               "No cache: the cache folder is a link");
+    case TempFolderState::kForeign:
+      return QT_TRANSLATE_NOOP("vellumix::MainWindow",
+                               "No cache: the cache folder is another user's");
+    case TempFolderState::kOpen:
+      return QT_TRANSLATE_NOOP(
+          "vellumix::MainWindow",
+          "No cache: others may write in the cache folder");
+  }
+  return "";
+}
+
 }  // namespace
 
 MainWindow::MainWindow(SettingsStore store, Settings settings,
-                       Services services, std::string last_browse_folder)
+                       Services services, std::string last_browse_folder,
+                       TempFolderState temp_folder)
     : store_(std::move(store)),
       settings_(std::move(settings)),
       services_(services),
       last_browse_folder_(std::move(last_browse_folder)),
+      temp_folder_(temp_folder),
       icons_(LoadSmallIcons(style())),
       album_store_(new AlbumStore(this)),
       loader_(new LibraryLoader(album_store_, this)) {
@@ -387,6 +411,7 @@ void MainWindow::StartLibraryLoad(bool use_cache,
   request.scan.specials = store_.ReadList(SettingsList::kSpecial);
   request.scan.scheme_album = settings_.scheme_album;
   request.cache_path = AlbumCachePath(store_.program_name());
+  use_cache = use_cache && UsesTempFolder();
   switch (loader_->StartLibraryLoad(use_cache, request, std::move(prepared))) {
     case LibraryLoader::Start::kCacheLoaded:
       ShowAlbumCount();
@@ -448,8 +473,11 @@ void MainWindow::OnLibraryReady(bool fresh_scan) {
       RunCommand(kTreeView);
       break;
   }
-  if (fresh_scan) {
+  if (fresh_scan && UsesTempFolder()) {
     loader_->StartTrackIndex(TrackIndexPath(store_.program_name()));
+  }
+  if (!UsesTempFolder()) {
+    status_->SetText(kListCountPart, tr(TempFolderProblem(temp_folder_)));
   }
   store_.WriteNumber("Startup", 1);
   Q_EMIT libraryReady(fresh_scan);
@@ -731,11 +759,16 @@ void MainWindow::PlaySelection(int action, const std::string& target) {
   const std::vector<int> rows = contents_view_->SelectedRows();
   if (rows.empty()) return;  // nothing to hand over
   const ContentsModel* contents = contents_view_->contents();
+  if (target.empty() && !UsesTempFolder()) {
+    status_->SetText(kListCountPart, tr(TempFolderProblem(temp_folder_)));
+    return;
+  }
   const std::string output =
-      target.empty() ? TempFolder(store_.program_name()) + "/temp.m3u" : target;
+      target.empty() ? PlayQueuePath(store_.program_name()) : target;
   const PlayQueue queue = BuildPlayQueue(
       *contents, rows, browse_->album_list_flag(), settings_.scheme_track);
-  if (!WriteFileAtomically(output, queue.text)) {
+  if (!WriteFileAtomically(output, queue.text,
+                           target.empty() ? kPrivateFileMode : 0666)) {
     // The file there is an older selection's: handing it over would play
     // what was not chosen.
     if (target.empty()) {
@@ -819,7 +852,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::ShutDown() {
   if (shut_down_) return;
   shut_down_ = true;
-  WriteAlbumCache(*album_store_, AlbumCachePath(store_.program_name()));
+  if (UsesTempFolder()) {
+    WriteAlbumCache(*album_store_, AlbumCachePath(store_.program_name()));
+  }
   tray_->hide();
   cover_->ClosePopup();
   cover_->CloseCover();

@@ -18,6 +18,7 @@
 #include "common/clock.h"
 #include "library/contents.h"
 #include "library/library_files.h"
+#include "library/temp_folder.h"
 #include "settings/settings.h"
 
 class QListView;
@@ -56,8 +57,10 @@ class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
+  // `temp_folder` is what the start-up found of the temp folder; the cache,
+  // the track index and the play queue are kept there only when usable.
   MainWindow(SettingsStore store, Settings settings, Services services,
-             std::string last_browse_folder);
+             std::string last_browse_folder, TempFolderState temp_folder);
   ~MainWindow() override;
 
   // Carries out command `id`; `param` is what the sender passed with it
@@ -102,6 +105,11 @@ class MainWindow : public QMainWindow {
   bool CheckAlbumFolder(const std::string& folder);
 
   const Settings& settings() const { return settings_; }
+  // Whether the cache, the track index and the play queue may be kept in
+  // the temp folder.
+  bool UsesTempFolder() const {
+    return temp_folder_ == TempFolderState::kUsable;
+  }
   const SettingsStore& store() const { return store_; }
   const MainMenu& main_menu() const { return menu_; }
 
@@ -164,6 +172,7 @@ class MainWindow : public QMainWindow {
   Services services_;
   SystemClock system_clock_;
   std::string last_browse_folder_;
+  TempFolderState temp_folder_;
   MainMenu menu_;
   SmallIcons icons_;
   AlbumStore* album_store_;

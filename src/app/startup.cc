@@ -27,15 +27,17 @@ std::unique_ptr<MainWindow> StartUp(const StartupOptions& options) {
   }
   const QRect placement = ReadWindowPlacement(store, options.screen, &settings);
   // The album cache is read and planned while the window is being built.
+  const TempFolderState temp_folder = PrepareTempFolder(options.program_name);
   std::future<PreparedCache> prepared;
-  if (settings.cache == 1) {
+  if (settings.cache == 1 && temp_folder == TempFolderState::kUsable) {
     prepared = std::async(std::launch::async, PrepareAlbumCache,
                           AlbumCachePath(options.program_name),
                           settings.remove_the == 1);
   }
 
-  auto window = std::make_unique<MainWindow>(
-      store, std::move(settings), options.services, last_browse_folder);
+  auto window =
+      std::make_unique<MainWindow>(store, std::move(settings), options.services,
+                                   last_browse_folder, temp_folder);
   window->PlaceWindow(placement);
   window->StartLibraryLoad(window->settings().cache == 1,
                            prepared.valid()

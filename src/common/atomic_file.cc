@@ -23,12 +23,13 @@ std::string TempNameFor(const std::string& path, unsigned attempt) {
 
 }  // namespace
 
-AtomicFileWriter::AtomicFileWriter(std::string path) : path_(std::move(path)) {
+AtomicFileWriter::AtomicFileWriter(std::string path, mode_t mode)
+    : path_(std::move(path)) {
   for (unsigned attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
     temp_path_ = TempNameFor(path_, attempt);
     // 0666 lets the user's umask decide, as for any file the user creates.
     fd_ =
-        open(temp_path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        open(temp_path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd_ < 0 && errno != EEXIST) break;
   }
   buffer_.reserve(kBufferSize);
@@ -79,10 +80,46 @@ bool AtomicFileWriter::Commit() {
   return true;
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view contents) {
-  AtomicFileWriter writer(path);
+bool WriteFileAtomically(const std::string& path, std::string_view contents,
+                         mode_t mode) {
+  AtomicFileWriter writer(path, mode);
   writer.Write(contents);
   return writer.Commit();
+}
+
+std::optional<pid_t> TemporaryFileOwner(std::string_view name,
+                                        std::string_view target) {
+  // TempNameFor's form: target ".tmp-" pid "-" hex ticks "-" attempt.
+  constexpr std::string_view kMarker = ".tmp-";
+  if (name.size() <= target.size() + kMarker.size() ||
+      name.substr(0, target.size()) != target ||
+      name.substr(target.size(), kMarker.size()) != kMarker) {
+    return std::nullopt;
+  }
+  std::string_view rest = name.substr(target.size() + kMarker.size());
+  const auto digits = [&rest](bool hex) {
+    size_t n = 0;
+    while (n < rest.size() && ((rest[n] >= '0' && rest[n] <= '9') ||
+                               (hex && rest[n] >= 'a' && rest[n] <= 'f'))) {
+      ++n;
+    }
+    const std::string_view field = rest.substr(0, n);
+    rest.remove_prefix(n);
+    return field;
+  };
+  const std::string_view pid = digits(false);
+  if (pid.empty() || pid.size() > 9 || rest.empty() || rest[0] != '-') {
+    return std::nullopt;
+  }
+  rest.remove_prefix(1);
+  if (digits(true).empty() || rest.empty() || rest[0] != '-') {
+    return std::nullopt;
+  }
+  rest.remove_prefix(1);
+  if (digits(false).empty() || !rest.empty()) return std::nullopt;
+  pid_t owner = 0;
+  for (char c : pid) owner = owner * 10 + (c - '0');
+  return owner;
 }
 
 }  // namespace vellumix

@@ -4,6 +4,9 @@
 #ifndef VELLUMIX_COMMON_ATOMIC_FILE_H_
 #define VELLUMIX_COMMON_ATOMIC_FILE_H_
 
+#include <sys/types.h>
+
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,8 +14,9 @@ namespace vellumix {
 
 class AtomicFileWriter {
  public:
-  // Creates the temporary file beside `path`; see ok().
-  explicit AtomicFileWriter(std::string path);
+  // Creates the temporary file beside `path` with `mode` (less the umask);
+  // see ok().
+  explicit AtomicFileWriter(std::string path, mode_t mode = 0666);
   // Discards the temporary file unless Commit() succeeded.
   ~AtomicFileWriter();
   AtomicFileWriter(const AtomicFileWriter&) = delete;
@@ -38,7 +42,13 @@ class AtomicFileWriter {
 };
 
 // Replaces `path` with `contents` atomically. True on success.
-bool WriteFileAtomically(const std::string& path, std::string_view contents);
+bool WriteFileAtomically(const std::string& path, std::string_view contents,
+                         mode_t mode = 0666);
+
+// The process that made `name` as a temporary file for the file named
+// `target` (both names without folder); nothing when it is not one.
+std::optional<pid_t> TemporaryFileOwner(std::string_view name,
+                                        std::string_view target);
 
 }  // namespace vellumix
 

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QStandardPaths>
 #include <algorithm>
 
 #include "common/atomic_file.h"
@@ -50,25 +49,8 @@ bool ReadWholeFile(const std::string& path, std::string* contents) {
 
 }  // namespace
 
-std::string TempFolder(const std::string& program_name) {
-  const std::string folder =
-      QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
-          .toStdString() +
-      "/" + program_name;
-  mkdir(folder.c_str(), 0700);  // private: the files name the user's music
-  return folder;
-}
-
-std::string AlbumCachePath(const std::string& program_name) {
-  return TempFolder(program_name) + "/" + program_name + ".002";
-}
-
-std::string TrackIndexPath(const std::string& program_name) {
-  return TempFolder(program_name) + "/" + program_name + ".001";
-}
-
 bool WriteAlbumCache(const AlbumStore& store, const std::string& path) {
-  AtomicFileWriter writer(path);
+  AtomicFileWriter writer(path, kPrivateFileMode);
   for (int row = 0; row < store.size(); ++row) {
     const std::string& name = store.DisplayName(row);
     const AlbumRecord& record = *store.Record(row);
@@ -173,7 +155,7 @@ std::vector<IndexedAlbum> TrackIndexSnapshot(const AlbumStore& store,
 
 bool WriteTrackIndex(const std::vector<IndexedAlbum>& albums,
                      const std::string& path, std::stop_token stop) {
-  AtomicFileWriter writer(path);
+  AtomicFileWriter writer(path, kPrivateFileMode);
   for (const IndexedAlbum& album : albums) {
     if (stop.stop_requested()) return false;
     const std::string& folder = album.record->folder_path;

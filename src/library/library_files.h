@@ -14,13 +14,9 @@
 #include "library/album_store.h"
 #include "library/album_tree.h"
 #include "library/scan.h"
+#include "library/temp_folder.h"
 
 namespace vellumix {
-
-// The program's private temp folder, created with mode 0700 when missing.
-std::string TempFolder(const std::string& program_name);
-std::string AlbumCachePath(const std::string& program_name);
-std::string TrackIndexPath(const std::string& program_name);
 
 // Four CR LF lines per album, in row order: display name, folder, format
 // number, folder time. Albums whose name or folder holds CR or LF cannot be

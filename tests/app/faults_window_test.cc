@@ -1,5 +1,11 @@
 // The window when the disk fails it: what is handed to the player, what is
 // kept, and what the user is told.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 #include "app/album_tree_view.h"
@@ -64,7 +70,71 @@ class FaultsWindowTest : public QObject {
             std::string::npos);
   }
 
+  void StaleTemporaryFilesOfAKilledRunGoAtStart() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);  // its id now names no running process
+    const std::string stale = home_->MakeFile(
+        "cache/vellumix/vellumix.002.tmp-" + std::to_string(child) + "-5f-0",
+        "half a cache");
+    Start();
+    QVERIFY(!Exists(stale));
+  }
+
+  void WithoutACacheHomeEveryLevelIsMade() {
+    qputenv(
+        "XDG_CACHE_HOME",
+        QFile::encodeName(QString::fromStdString(home_->Path("fresh/.cache"))));
+    Start();
+    Select("A - One");
+    window_->RunCommand(kPlay);
+    QCOMPARE(shell_.files.size(), size_t{1});
+    QCOMPARE(shell_.files[0].path,
+             home_->Path("fresh/.cache/vellumix/temp.m3u"));
+    QVERIFY(Exists(shell_.files[0].path));
+    window_->close();
+    QVERIFY(Exists(home_->Path("fresh/.cache/vellumix/vellumix.002")));
+  }
+
+  void TheFilesOfTheCacheFolderAreTheUsersAlone() {
+    const mode_t old_mask = umask(022);
+    Start();
+    Select("A - One");
+    window_->RunCommand(kPlay);
+    window_->close();
+    umask(old_mask);
+    QCOMPARE(ModeOf(home_->Path("cache/vellumix")), mode_t{0700});
+    QCOMPARE(ModeOf(home_->Path("cache/vellumix/temp.m3u")), mode_t{0600});
+    QCOMPARE(ModeOf(home_->Path("cache/vellumix/vellumix.002")), mode_t{0600});
+  }
+
+  void ACacheFolderThatIsALinkIsNotUsed() {
+    const std::string elsewhere = home_->MakeFolder("elsewhere");
+    QCOMPARE(chmod(elsewhere.c_str(), 0700), 0);
+    QCOMPARE(symlink(elsewhere.c_str(), home_->Path("cache/vellumix").c_str()),
+             0);
+    testing::Write(*store_, "Cache", 1);
+    shell_.player.found = true;  // else "Unknown player" may come later
+    Start();
+    const QString why = QStringLiteral("No cache: the cache folder is a link");
+    QCOMPARE(window_->status_panes()->Text(kListCountPart), why);
+    Select("A - One");
+    window_->RunCommand(kPlay);
+    QVERIFY(shell_.files.empty());
+    QCOMPARE(window_->status_panes()->Text(kListCountPart), why);
+    window_->close();
+    QVERIFY(QDir(QString::fromStdString(elsewhere)).isEmpty());
+  }
+
  private:
+  static bool Exists(const std::string& path) {
+    return access(path.c_str(), F_OK) == 0;
+  }
+  static mode_t ModeOf(const std::string& path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+  }
+
   void Start() {
     window_ = testing::StartProgram(&shell_, &prompter_);
     QVERIFY(window_);

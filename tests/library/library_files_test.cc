@@ -31,16 +31,6 @@ class LibraryFilesTest : public QObject {
   void init() { home_ = std::make_unique<testing::TestHome>(); }
   void cleanup() { home_.reset(); }
 
-  void TempFolderIsPrivate() {
-    const std::string folder = TempFolder("vellumix");
-    QCOMPARE(folder, home_->Path("cache") + "/vellumix");
-    struct stat info;
-    QCOMPARE(stat(folder.c_str(), &info), 0);
-    QCOMPARE(info.st_mode & 0777, 0700u);
-    QCOMPARE(AlbumCachePath("vellumix"), folder + "/vellumix.002");
-    QCOMPARE(TrackIndexPath("vellumix"), folder + "/vellumix.001");
-  }
-
   void AlbumCacheRoundTrip() {
     AlbumStore store;
     store.AddAlbum("Zappa - Hot Rats", Record("/m/Zappa - Hot Rats", 1, 0));
