@@ -10,6 +10,7 @@
 #include <ctime>
 #include <tuple>
 
+#include "common/clock.h"
 #include "library/album_tree.h"
 #include "library/library_files.h"
 #include "library/library_loader.h"
@@ -318,14 +319,23 @@ class ScanTest : public QObject {
     QCOMPARE(FolderTimeFromUnix(0, 0), 27111902u);
     QCOMPARE(FolderTimeFromUnix(1700000000, 999999999), 31070023u);
     QCOMPARE(FolderTimeFromUnix(-11644473601LL, 0), 0u);
+    // The same instant in both units: a birth time of second s and n
+    // nanoseconds can stand in the unit after that of second s alone.
+    QCOMPARE(FolderTimeFromUnix(1700000096, 0), 31070023u);
+    QCOMPARE(FolderTimeFromUnix(1700000096, 900000000), 31070024u);
+    // A folder's time is read with its nanoseconds, so "now" is taken
+    // with them too, before and after; file systems stamp times from a
+    // clock that may lag the system's by a tick, hence the second's slack.
+    SystemClock clock;
+    const uint32_t before = HighPart(clock.FileTimeNow() - 10000000u);
     home_->MakeFile("m/A/01.mp3");
     uint32_t folder_time = 0;
     ScanRoot(home_->Path("m"), Settings(0), std::stop_token(),
              [&](ScanBatch batch) {
                folder_time = batch.TakeAlbums().at(0).record->folder_time;
              });
-    const uint32_t now = FolderTimeFromUnix(std::time(nullptr), 0);
-    QVERIFY(folder_time + 1 >= now && folder_time <= now);
+    const uint32_t after = HighPart(clock.FileTimeNow());
+    QVERIFY(folder_time >= before && folder_time <= after);
   }
 
   void AlbumFormats_data() {
