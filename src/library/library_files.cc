@@ -10,6 +10,7 @@
 #include "common/numbers.h"
 #include "common/path.h"
 #include "library/scan.h"
+#include "library/text_order.h"
 
 namespace vellumix {
 namespace {
@@ -99,11 +100,35 @@ std::vector<AlbumEntry> ParseAlbumCache(std::string_view contents) {
   return albums;
 }
 
+void SortAlbumCache(std::vector<AlbumEntry>* albums) {
+  const TextOrder order;
+  size_t row = 1;
+  while (row < albums->size() &&
+         order.Compare((*albums)[row - 1].display_name,
+                       (*albums)[row].display_name) <= 0) {
+    ++row;
+  }
+  if (row >= albums->size()) return;
+  std::vector<std::pair<QCollatorSortKey, size_t>> keys;
+  keys.reserve(albums->size());
+  for (size_t i = 0; i < albums->size(); ++i) {
+    keys.emplace_back(order.Key((*albums)[i].display_name), i);
+  }
+  std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
+    return a.first.compare(b.first) < 0;
+  });
+  std::vector<AlbumEntry> sorted;
+  sorted.reserve(albums->size());
+  for (const auto& [key, i] : keys) sorted.push_back(std::move((*albums)[i]));
+  *albums = std::move(sorted);
+}
+
 void ReadAlbumCache(const std::string& path, AlbumStore* store) {
   std::string contents;
   if (!ReadWholeFile(path, &contents)) return;
-  // Written in row order, so read back without sorting again.
-  store->AddSortedAlbums(ParseAlbumCache(contents));
+  std::vector<AlbumEntry> albums = ParseAlbumCache(contents);
+  SortAlbumCache(&albums);
+  store->AddSortedAlbums(std::move(albums));
 }
 
 PreparedCache PrepareAlbumCache(const std::string& path, bool remove_the) {
@@ -112,6 +137,7 @@ PreparedCache PrepareAlbumCache(const std::string& path, bool remove_the) {
   std::string contents;
   if (!ReadWholeFile(path, &contents)) return prepared;
   prepared.albums = ParseAlbumCache(contents);
+  SortAlbumCache(&prepared.albums);
   prepared.tree = PlanAlbumTree(prepared.albums, remove_the);
   return prepared;
 }

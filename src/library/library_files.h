@@ -28,9 +28,14 @@ bool WriteAlbumCache(const AlbumStore& store, const std::string& path);
 // numbers read as what their bytes give, and a NUL ends the contents.
 std::vector<AlbumEntry> ParseAlbumCache(std::string_view contents);
 
-// Adds the albums of the cache file at `path` to `store`; nothing when it is
-// missing or unreadable. The file is taken to be in row order, as it is
-// written: a cache from another locale keeps its order until the next scan.
+// Puts albums read from a cache into the store's order when a row is out of
+// order against the one before (a file from another locale, or edited by
+// hand), so that no artist shows twice in the tree. A file in order, as
+// this program writes it, costs one comparison per row.
+void SortAlbumCache(std::vector<AlbumEntry>* albums);
+
+// Adds the albums of the cache file at `path` to `store`, in the store's
+// order; nothing when it is missing or unreadable.
 void ReadAlbumCache(const std::string& path, AlbumStore* store);
 
 // The cache's albums and their tree, made off the window thread while the

@@ -125,6 +125,40 @@ class LibraryFilesTest : public QObject {
     for (int row = 0; row < store.size(); ++row) QVERIFY(store.Record(row));
   }
 
+  // A cache from another locale or edited by hand: its rows are sorted
+  // once, so the store is in order and the tree has each artist once.
+  void CacheRowsOutOfOrderAreSorted() {
+    std::string contents;
+    for (const char* name :
+         {"beatles - Help", "Abba - Gold", "Beatles - Abbey Road",
+          "Zappa - Hot Rats", "beatles - Help"}) {
+      contents += std::string(name) + "\r\n/m/" + name + "\r\n0\r\n7\r\n";
+    }
+    const std::string path = home_->MakeFile("cache.002", contents);
+    AlbumStore store;
+    ReadAlbumCache(path, &store);
+    std::vector<std::string> rows;
+    for (int row = 0; row < store.size(); ++row) {
+      rows.push_back(store.DisplayName(row));
+      QCOMPARE(store.Record(row)->folder_path, "/m/" + rows.back());
+    }
+    const std::vector<std::string> expected = {
+        "Abba - Gold", "Beatles - Abbey Road", "beatles - Help",
+        "beatles - Help", "Zappa - Hot Rats"};
+    QCOMPARE(rows, expected);
+    const PreparedCache prepared = PrepareAlbumCache(path, false);
+    QCOMPARE(prepared.albums.size(), size_t{5});
+    for (size_t i = 0; i < expected.size(); ++i) {
+      QCOMPARE(prepared.albums[i].display_name, expected[i]);
+    }
+    std::vector<std::string> artists;
+    for (const TreeArtistNode& artist : prepared.tree) {
+      artists.push_back(artist.text);
+    }
+    QCOMPARE(artists, (std::vector<std::string>{"Abba", "Beatles", "Zappa"}));
+    QCOMPARE(prepared.tree[1].albums.size(), size_t{3});
+  }
+
   void TrackIndexListsTheTracksTheScanFound() {
     home_->MakeFile("m/B Album/02 - b.mp3");
     home_->MakeFile("m/B Album/cover.jpg");
