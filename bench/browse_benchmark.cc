@@ -1,7 +1,7 @@
 // Measures how long the window thread is blocked at a time while an album
 // of 500 tracks is listed and while the first screen of a thumbnail grid of
-// 5,000 albums fills with pictures: a 1 ms heartbeat timer records the
-// longest gap between its ticks.
+// 5,000 albums fills with pictures, from the covers and from the thumbnail
+// cache: a 1 ms heartbeat timer records the longest gap between its ticks.
 //
 //   browse_benchmark [--albums N] [--tracks M]
 #include <fcntl.h>
@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
   options.screen = QSize(1600, 1000);
   options.services = {&shell, &prompter};
   std::unique_ptr<MainWindow> window = StartUp(options);
-  window->resize(1280, 900);
+  window->resize(1600, 1000);
   QSignalSpy ready(window.get(), &MainWindow::libraryReady);
   ready.wait(60000);
   if (!QTest::qWaitForWindowExposed(window.get())) return 1;
@@ -142,35 +142,64 @@ int main(int argc, char** argv) {
       "longest block          %8.1f ms (listing, paint, 200 ms after)\n",
       heartbeat.LongestMs());
 
-  heartbeat.Start();
-  QTest::qWait(50);
-  timer.start();
-  tree->SelectItem(tree->music_root());
-  const double grid_call = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-  ContentsModel* contents = window->contents_view()->contents();
-  // The first screen: every item the view shows at the top.
-  QTest::qWait(10);
-  int visible = 0;
-  for (int row = 0; row < contents->size(); ++row) {
-    if (!window->contents_view()
-             ->visualRect(contents->index(row))
-             .intersects(window->contents_view()->viewport()->rect())) {
-      break;
+  // The grid three times: decoding the JPEGs with no thumbnail cache to
+  // write to (as before there was one), decoding them and filling the
+  // cache, and from the cache.
+  const std::string thumbnails = base + "/XDG_CACHE_HOME/thumbnails";
+  Touch(thumbnails, {});  // a file where the folder would go: no cache
+  struct Grid {
+    double call = 0;
+    double first_screen = 0;
+    double blocked = 0;
+    int visible = 0;
+  };
+  const auto list_grid = [&] {
+    Grid grid;
+    tree->SelectItem(tree->tree_model()->AlbumIndex(big_row));
+    QTest::qWait(200);
+    heartbeat.Start();
+    QTest::qWait(50);
+    timer.start();
+    tree->SelectItem(tree->music_root());
+    grid.call = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    ContentsModel* contents = window->contents_view()->contents();
+    // The first screen: every item the view shows at the top.
+    QCoreApplication::processEvents();
+    for (int row = 0; row < contents->size(); ++row) {
+      if (!window->contents_view()
+               ->visualRect(contents->index(row))
+               .intersects(window->contents_view()->viewport()->rect())) {
+        break;
+      }
+      ++grid.visible;
     }
-    ++visible;
-  }
-  while (true) {
-    int shown = 0;
-    for (int row = 0; row < visible; ++row) shown += contents->HasPicture(row);
-    if (shown == visible) break;
-    QTest::qWait(5);
-  }
-  const double first_screen = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-  std::printf("thumbnails listed      %d (first screen %d)\n", contents->size(),
-              visible);
-  std::printf("listing call           %8.1f ms\n", grid_call);
-  std::printf("first screen pictured  %8.1f ms\n", first_screen);
-  std::printf("longest block          %8.1f ms\n", heartbeat.LongestMs());
+    while (true) {
+      int shown = 0;
+      for (int row = 0; row < grid.visible; ++row) {
+        shown += contents->HasPicture(row);
+      }
+      if (shown == grid.visible) break;
+      QTest::qWait(1);
+    }
+    grid.first_screen = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    grid.blocked = heartbeat.LongestMs();
+    return grid;
+  };
+  const Grid plain = list_grid();
+  unlink(thumbnails.c_str());
+  const Grid filling = list_grid();
+  const Grid cached = list_grid();
+  std::printf("thumbnails listed      %d (first screen %d)\n",
+              window->contents_view()->contents()->size(), plain.visible);
+  std::printf("listing call           %8.1f ms\n", plain.call);
+  std::printf("first screen pictured  %8.1f ms from the JPEGs\n",
+              plain.first_screen);
+  std::printf("  filling the cache    %8.1f ms   ratio %.2f\n",
+              filling.first_screen, filling.first_screen / plain.first_screen);
+  std::printf("  from the cache       %8.1f ms   ratio %.2f\n",
+              cached.first_screen, cached.first_screen / plain.first_screen);
+  std::printf("longest block          %8.1f ms (%.1f, %.1f)\n", plain.blocked,
+              filling.blocked, cached.blocked);
   window->hide();
   return 0;
 }

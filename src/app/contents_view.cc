@@ -4,9 +4,11 @@
 
 #include <QDir>
 #include <QPainter>
+#include <QStandardPaths>
 #include <QThread>
 
 #include "covers/picture.h"
+#include "covers/thumbnail_cache.h"
 
 namespace vellumix {
 namespace {
@@ -25,14 +27,13 @@ QImage BuiltInPicture(int size) {
 }  // namespace
 
 QImage ThumbnailPicture(const std::string& folder, const std::string& pic_name,
-                        int thumb_size) {
-  QImage picture = LoadPictureBitmap(
-      folder + "/" + pic_name, PictureMode::kThumbnail, thumb_size, nullptr);
+                        int thumb_size, const ThumbnailCache& cache) {
+  QImage picture = LoadThumbnail(folder + "/" + pic_name, thumb_size, cache);
   if (picture.isNull()) {
     char here[4096];
     if (getcwd(here, sizeof here) != nullptr) {
-      picture = LoadPictureBitmap(std::string(here) + "/default.jpg",
-                                  PictureMode::kThumbnail, thumb_size, nullptr);
+      picture =
+          LoadThumbnail(std::string(here) + "/default.jpg", thumb_size, cache);
     }
   }
   return picture.isNull() ? BuiltInPicture(thumb_size) : picture;
@@ -41,7 +42,11 @@ QImage ThumbnailPicture(const std::string& folder, const std::string& pic_name,
 ContentsView::ContentsView(QWidget* parent)
     : FileDragListView(parent),
       model_(new ContentsModel(this)),
-      pictures_(std::clamp(QThread::idealThreadCount() - 1, 1, 4)) {
+      pictures_(std::clamp(QThread::idealThreadCount() - 1, 1, 4)),
+      thumbnail_cache_(std::make_shared<const ThumbnailCache>(
+          QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+              .toStdString() +
+          "/thumbnails")) {
   setModel(model_);
   setUniformItemSizes(true);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -86,10 +91,12 @@ void ContentsView::LoadPicture(int generation, int row) {
   const std::string pic_name = pic_name_;
   const int size = thumb_size_;
   ContentsModel* model = model_;
-  pictures_.Load([=] { return ThumbnailPicture(folder, pic_name, size); },
-                 [=](const QImage& picture) {
-                   model->SetPicture(generation, row, picture);
-                 });
+  const std::shared_ptr<const ThumbnailCache> cache = thumbnail_cache_;
+  pictures_.Load(
+      [=] { return ThumbnailPicture(folder, pic_name, size, *cache); },
+      [=](const QImage& picture) {
+        model->SetPicture(generation, row, picture);
+      });
 }
 
 void ContentsView::ReloadPicture(int row) {
@@ -99,13 +106,12 @@ void ContentsView::ReloadPicture(int row) {
   const int size = thumb_size_;
   const int generation = model_->generation();
   ContentsModel* model = model_;
-  pictures_.Load(
-      [=] {
-        return LoadPictureBitmap(path, PictureMode::kThumbnail, size, nullptr);
-      },
-      [=](const QImage& picture) {
-        if (!picture.isNull()) model->SetPicture(generation, row, picture);
-      });
+  const std::shared_ptr<const ThumbnailCache> cache = thumbnail_cache_;
+  pictures_.Load([=] { return LoadThumbnail(path, size, *cache); },
+                 [=](const QImage& picture) {
+                   if (!picture.isNull())
+                     model->SetPicture(generation, row, picture);
+                 });
 }
 
 void ContentsView::focusInEvent(QFocusEvent* event) {

@@ -3,10 +3,12 @@
 #ifndef VELLUMIX_APP_CONTENTS_VIEW_H_
 #define VELLUMIX_APP_CONTENTS_VIEW_H_
 
+#include <memory>
 #include <string>
 
 #include "app/file_drag_list_view.h"
 #include "covers/picture_loader.h"
+#include "covers/thumbnail_cache.h"
 #include "library/contents.h"
 
 namespace vellumix {
@@ -44,14 +46,17 @@ class ContentsView : public FileDragListView {
 
   ContentsModel* model_;
   PictureLoader pictures_;
+  // Shared with the decodes still queued.
+  std::shared_ptr<const ThumbnailCache> thumbnail_cache_;
   int thumb_size_ = 120;
   std::string pic_name_;
 };
 
 // What a thumbnail shows: the album's picture, else "default.jpg" of the
-// current directory, else the built-in picture.
+// current directory, else the built-in picture; through the thumbnail
+// cache that file managers share.
 QImage ThumbnailPicture(const std::string& folder, const std::string& pic_name,
-                        int thumb_size);
+                        int thumb_size, const ThumbnailCache& cache);
 
 }  // namespace vellumix
 

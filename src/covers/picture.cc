@@ -14,7 +14,10 @@ namespace {
 // Covers are a few megabytes at most; a bigger file is no cover.
 constexpr off_t kMaxPictureBytes = 64 << 20;
 
-bool ReadBytes(const std::string& path, QByteArray* bytes) {
+}  // namespace
+
+bool ReadPictureFile(const std::string& path, QByteArray* bytes,
+                     int64_t* mtime) {
   // Not blocking: the open of a FIFO or a device named like a picture would
   // wait for a writer; only a regular file is read.
   const int fd =
@@ -26,6 +29,7 @@ bool ReadBytes(const std::string& path, QByteArray* bytes) {
     close(fd);
     return false;
   }
+  if (mtime != nullptr) *mtime = info.st_mtim.tv_sec;
   bytes->resize(static_cast<qsizetype>(info.st_size));
   qsizetype have = 0;
   while (have < bytes->size()) {
@@ -40,12 +44,10 @@ bool ReadBytes(const std::string& path, QByteArray* bytes) {
   return have > 0;
 }
 
-}  // namespace
-
 QImage LoadPictureBitmap(const std::string& path, PictureMode mode,
                          int thumb_size, PictureSize* size) {
   QByteArray bytes;
-  if (!ReadBytes(path, &bytes)) return {};
+  if (!ReadPictureFile(path, &bytes, nullptr)) return {};
   return DecodePicture(bytes, mode, thumb_size, size);
 }
 

@@ -25,6 +25,11 @@ struct PictureSize {
 QImage LoadPictureBitmap(const std::string& path, PictureMode mode,
                          int thumb_size, PictureSize* size);
 
+// The bytes of the regular file at `path`, of a size a picture can have,
+// and its modification time in seconds; false otherwise.
+bool ReadPictureFile(const std::string& path, QByteArray* bytes,
+                     int64_t* mtime);
+
 // The same for a picture file's bytes.
 QImage DecodePicture(const QByteArray& bytes, PictureMode mode, int thumb_size,
                      PictureSize* size);
