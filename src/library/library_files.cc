@@ -72,6 +72,11 @@ std::vector<AlbumEntry> ParseAlbumCache(std::string_view contents) {
   const size_t nul = contents.find('\0');
   if (nul != std::string_view::npos) contents = contents.substr(0, nul);
   std::vector<AlbumEntry> albums;
+  // One allocation for the rows, not a copy of them at every doubling.
+  albums.reserve(
+      static_cast<size_t>(std::count(contents.begin(), contents.end(), '\r')) /
+          4 +
+      1);
   std::shared_ptr<AlbumRecord> record;  // the one being read
   size_t line_number = 0;
   size_t at = 0;
