@@ -63,6 +63,30 @@ bool IsUtf8(std::string_view text) {
 // 0xFF never occurs in UTF-8, so it marks a byte kept as it was.
 constexpr char kRawByte = '\xFF';
 
+// `text` for ordering by code point: a byte that is not UTF-8 stands for a
+// private-use character of its own, not for the one replacement character
+// that every such byte shows as, so names that differ there keep apart.
+QString Ordered(std::string_view text) {
+  QString ordered;
+  ordered.reserve(static_cast<qsizetype>(text.size()));
+  for (size_t at = 0; at < text.size();) {
+    size_t run = at;
+    while (run < text.size()) {
+      const size_t length = SequenceLength(text.substr(run));
+      if (length == 0) break;
+      run += length;
+    }
+    ordered += Shown(text.substr(at, run - at));
+    if (run < text.size()) {
+      ordered += QChar(static_cast<char16_t>(
+          0xF700 + static_cast<unsigned char>(text[run])));
+      ++run;
+    }
+    at = run;
+  }
+  return ordered;
+}
+
 }  // namespace
 
 TextOrder::TextOrder()
@@ -71,8 +95,8 @@ TextOrder::TextOrder()
 }
 
 QCollatorSortKey TextOrder::Key(std::string_view text) const {
-  const QString shown = Shown(text);
-  return collator_.sortKey(fold_case_ ? shown.toCaseFolded() : shown);
+  if (fold_case_) return collator_.sortKey(Ordered(text).toCaseFolded());
+  return collator_.sortKey(Shown(text));
 }
 
 int TextOrder::Compare(std::string_view a, std::string_view b) const {
@@ -82,10 +106,9 @@ int TextOrder::Compare(std::string_view a, std::string_view b) const {
 
 int CompareWithoutCase(std::string_view a, std::string_view b) {
   if (!IsAscii(a) || !IsAscii(b)) {
-    const int shown = Shown(a).compare(Shown(b), Qt::CaseInsensitive);
-    if (shown != 0 || (IsUtf8(a) && IsUtf8(b))) return shown;
-    // Both read as the same text, but one replacement character may stand
-    // for different bytes.
+    const int ordered = Ordered(a).compare(Ordered(b), Qt::CaseInsensitive);
+    if (ordered != 0 || (IsUtf8(a) && IsUtf8(b))) return ordered;
+    // A private-use character and the byte that stands for it.
     return FoldedText(a).compare(FoldedText(b));
   }
   const size_t common = std::min(a.size(), b.size());

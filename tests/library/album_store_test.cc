@@ -141,6 +141,30 @@ class AlbumStoreTest : public QObject {
     QCOMPARE(CompareWithoutCase("\xc3\xa9t\xe9", "\xc3\x89T\xe9"), 0);
   }
 
+  void InvalidBytesKeepAnArtistsAlbumsTogether() {
+    // In the C locale the order is that of code points: a byte that is not
+    // UTF-8 does not sort as the same character as any other such byte.
+    const QLocale before;
+    QLocale::setDefault(QLocale::c());
+    const std::vector<std::string> names = {
+        "Caf\xe9 - 1990 - A", "Caf\xe8 - 1995 - B", "Caf\xe9 - 2000 - C",
+        "Caf\xe8 - 2005 - D"};
+    AlbumStore batch;  // sorted by keys
+    std::vector<AlbumEntry> entries;
+    for (const std::string& name : names) entries.push_back(Entry(name));
+    batch.AddAlbums(std::move(entries));
+    AlbumStore one_by_one;  // each placed by comparisons
+    for (const std::string& name : names) {
+      one_by_one.AddAlbum(name, Entry(name).record);
+    }
+    QLocale::setDefault(before);
+    for (const AlbumStore* store : {&batch, &one_by_one}) {
+      QCOMPARE(PlanAlbumTree(*store, false).size(), size_t{2});
+      QCOMPARE(store->DisplayName(0), std::string("Caf\xe8 - 1995 - B"));
+      QCOMPARE(store->DisplayName(3), std::string("Caf\xe9 - 2000 - C"));
+    }
+  }
+
   void FindAlbumIgnoresCaseAndTakesTheFirst() {
     AlbumStore store;
     QCOMPARE(store.FindAlbum("x"), -1);  // empty store
