@@ -23,22 +23,32 @@ struct TreeEntry {
 };
 
 constexpr TreeEntry kTreeEntries[] = {
-    {"Music", ConfigurationPageId::kFormats, false},
-    {"Formats", ConfigurationPageId::kFormats, true},
-    {"Paths", ConfigurationPageId::kPaths, true},
-    {"Special Folders", ConfigurationPageId::kSpecial, true},
-    {"Naming Scheme", ConfigurationPageId::kAlbums, false},
-    {"Albums", ConfigurationPageId::kAlbums, true},
-    {"Tracks", ConfigurationPageId::kTracks, true},
-    {"Covers", ConfigurationPageId::kCovers, false},
-    {"Tray", ConfigurationPageId::kTray, false},
-    {"General", ConfigurationPageId::kGeneral, false},
+    {QT_TRANSLATE_NOOP("vellumix::ConfigurationDialog", "Music"),
+     ConfigurationPageId::kFormats, false},
+    {QT_TRANSLATE_NOOP("vellumix::ConfigurationDialog", "Formats"),
+     ConfigurationPageId::kFormats, true},
+    {QT_TRANSLATE_NOOP("vellumix::ConfigurationDialog", "Paths"),
+     ConfigurationPageId::kPaths, true},
+    {QT_TRANSLATE_NOOP("vellumix::ConfigurationDialog", "Special Folders"),
+     ConfigurationPageId::kSpecial, true},
+    {QT_TRANSLATE_NOOP("vellumix::ConfigurationDialog", "Naming Scheme"),
+     ConfigurationPageId::kAlbums, false},
+    {QT_TRANSLATE_NOOP("vellumix::ConfigurationDialog", "Albums"),
+     ConfigurationPageId::kAlbums, true},
+    {QT_TRANSLATE_NOOP("vellumix::ConfigurationDialog", "Tracks"),
+     ConfigurationPageId::kTracks, true},
+    {QT_TRANSLATE_NOOP("vellumix::ConfigurationDialog", "Covers"),
+     ConfigurationPageId::kCovers, false},
+    {QT_TRANSLATE_NOOP("vellumix::ConfigurationDialog", "Tray"),
+     ConfigurationPageId::kTray, false},
+    {QT_TRANSLATE_NOOP("vellumix::ConfigurationDialog", "General"),
+     ConfigurationPageId::kGeneral, false},
 };
 
 QPushButton* AddButton(QWidget* parent, const DialogUnits& units,
-                       const char* text, int id, int x, int y, int width,
+                       const QString& text, int id, int x, int y, int width,
                        int height) {
-  auto* button = new QPushButton(QString::fromUtf8(text), parent);
+  auto* button = new QPushButton(text, parent);
   button->setObjectName(QString::number(id));
   button->setAutoDefault(false);
   units.Place(button, x, y, width, height);
@@ -55,7 +65,7 @@ ConfigurationPage::ConfigurationPage(QWidget* parent, ConfigurationPageId id)
 ConfigurationDialog::ConfigurationDialog(QWidget* owner, int first_page,
                                          ConfigurationContext context)
     : QDialog(owner), context_(std::move(context)) {
-  setWindowTitle(QStringLiteral("Configuration"));
+  setWindowTitle(tr("Configuration"));
   const DialogUnits units(font());
   setFixedSize(units.Size(300, 195));
 
@@ -73,15 +83,16 @@ ConfigurationDialog::ConfigurationDialog(QWidget* owner, int first_page,
   line->setFrameShadow(QFrame::Sunken);
   units.Place(line, 0, 165, 300, 1);
 
-  QPushButton* uninstall =
-      AddButton(this, units, "Uninstall", kUninstallButton, 45, 175, 34, 12);
+  QPushButton* uninstall = AddButton(this, units, tr("Uninstall"),
+                                     kUninstallButton, 45, 175, 34, 12);
   auto* icon = new QLabel(this);
   icon->setGeometry(QRect(units.Rect(6, 170, 0, 0).topLeft(), QSize(32, 32)));
   icon->setPixmap(windowIcon().pixmap(32, 32));
-  QPushButton* ok = AddButton(this, units, "OK", kOkButton, 250, 173, 40, 14);
+  QPushButton* ok =
+      AddButton(this, units, tr("OK"), kOkButton, 250, 173, 40, 14);
   ok->setDefault(true);
   QPushButton* cancel =
-      AddButton(this, units, "Cancel", kCancelButton, 208, 173, 40, 14);
+      AddButton(this, units, tr("Cancel"), kCancelButton, 208, 173, 40, 14);
   connect(ok, &QPushButton::clicked, this, &ConfigurationDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &ConfigurationDialog::reject);
   connect(uninstall, &QPushButton::clicked, this,
@@ -91,7 +102,7 @@ ConfigurationDialog::ConfigurationDialog(QWidget* owner, int first_page,
   for (const TreeEntry& entry : kTreeEntries) {
     auto* item =
         entry.child ? new QTreeWidgetItem(group) : new QTreeWidgetItem(tree_);
-    item->setText(0, QString::fromUtf8(entry.caption));
+    item->setText(0, tr(entry.caption));
     item->setData(0, kPageIdRole, static_cast<int>(entry.page));
     if (!entry.child) group = item;
   }

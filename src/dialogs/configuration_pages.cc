@@ -2,6 +2,7 @@
 // ids, so that what the pages hold can be found by id.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -33,10 +34,15 @@ Widget* Add(QWidget* page, Widget* widget, int id, int x, int y, int width,
 
 QString Text(const char* text) { return QString::fromUtf8(text); }
 
+// The pages' own captions, marked for translation where they are written.
+QString Caption(const char* text) {
+  return QCoreApplication::translate("vellumix::ConfigurationPages", text);
+}
+
 QLabel* AddStatic(QWidget* page, int id, const char* text, int x, int y,
                   int width, int height) {
   auto* label =
-      Add(page, new QLabel(Text(text), page), id, x, y, width, height);
+      Add(page, new QLabel(Caption(text), page), id, x, y, width, height);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -45,13 +51,13 @@ QLabel* AddStatic(QWidget* page, int id, const char* text, int x, int y,
 
 QGroupBox* AddGroup(QWidget* page, int id, const char* text, int x, int y,
                     int width, int height) {
-  return Add(page, new QGroupBox(Text(text), page), id, x, y, width, height);
+  return Add(page, new QGroupBox(Caption(text), page), id, x, y, width, height);
 }
 
 QPushButton* AddButton(QWidget* page, int id, const char* text, int x, int y,
                        int width, int height) {
   auto* button =
-      Add(page, new QPushButton(Text(text), page), id, x, y, width, height);
+      Add(page, new QPushButton(Caption(text), page), id, x, y, width, height);
   // Enter presses the page button that has the focus instead of ending the
   // dialog.
   button->setAutoDefault(true);
@@ -61,7 +67,7 @@ QPushButton* AddButton(QWidget* page, int id, const char* text, int x, int y,
 QCheckBox* AddCheck(QWidget* page, int id, const char* text, int x, int y,
                     int width, int height, int32_t checked) {
   auto* box =
-      Add(page, new QCheckBox(Text(text), page), id, x, y, width, height);
+      Add(page, new QCheckBox(Caption(text), page), id, x, y, width, height);
   box->setChecked(checked == 1);
   return box;
 }
@@ -69,7 +75,7 @@ QCheckBox* AddCheck(QWidget* page, int id, const char* text, int x, int y,
 QRadioButton* AddRadio(QWidget* page, int id, const char* text, int x, int y,
                        int width, int height, bool checked) {
   auto* radio =
-      Add(page, new QRadioButton(Text(text), page), id, x, y, width, height);
+      Add(page, new QRadioButton(Caption(text), page), id, x, y, width, height);
   radio->setChecked(checked);
   return radio;
 }
@@ -123,14 +129,22 @@ class FormatsPage : public ConfigurationPage {
   FormatsPage(QWidget* parent, const ConfigurationContext& context)
       : ConfigurationPage(parent, ConfigurationPageId::kFormats),
         context_(context) {
-    AddGroup(this, -1, "Choose the music types to search for:", 12, 1, 161, 90);
+    AddGroup(this, -1,
+             QT_TRANSLATE_NOOP("vellumix::ConfigurationPages",
+                               "Choose the music types to search for:"),
+             12, 1, 161, 90);
     built_in_ = AddList(this, 501, 28, 20, 40, 62);
     chosen_ = AddList(this, 502, 117, 20, 40, 62);
     QPushButton* add = AddButton(this, 503, ">>", 75, 30, 35, 12);
     QPushButton* remove = AddButton(this, 504, "<<", 75, 45, 35, 12);
-    AddGroup(this, -1, "Enter your own file extension:", 12, 95, 161, 32);
+    AddGroup(this, -1,
+             QT_TRANSLATE_NOOP("vellumix::ConfigurationPages",
+                               "Enter your own file extension:"),
+             12, 95, 161, 32);
     own_ = Add(this, new QLineEdit(this), 505, 28, 108, 40, 12);
-    QPushButton* add_own = AddButton(this, 506, "Add", 75, 108, 35, 12);
+    QPushButton* add_own = AddButton(
+        this, 506, QT_TRANSLATE_NOOP("vellumix::ConfigurationPages", "Add"), 75,
+        108, 35, 12);
 
     for (const char* extension : {"ape", "flac", "mp3", "mpc", "ogg", "wma"}) {
       AddEntry(built_in_, extension);
@@ -179,17 +193,25 @@ class FolderListPage : public ConfigurationPage {
     const bool paths = id == ConfigurationPageId::kPaths;
     list_kind_ = paths ? SettingsList::kPaths : SettingsList::kSpecial;
     AddStatic(this, -1,
-              paths ? "Add your root music directories or drives to start "
-                      "search(s) from:"
-                    : "Add folder names you want to separate at the top of "
-                      "the tree.  eg '# Various', '# OST'",
+              paths ? QT_TRANSLATE_NOOP(
+                          "vellumix::ConfigurationPages",
+                          "Add your root music directories or drives to start "
+                          "search(s) from:")
+                    : QT_TRANSLATE_NOOP(
+                          "vellumix::ConfigurationPages",
+                          "Add folder names you want to separate at the top of "
+                          "the tree.  eg '# Various', '# OST'"),
               12, 8, 170, 24);
     // Shorter than the layout's 70 units, which ran under the buttons at 98
     // where the list's border and scroll arrow could not show.
     list_ = AddList(this, 501, 12, 32, 160, 64);
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QPushButton* add = AddButton(this, 502, "Add", 99, 98, 35, 12);
-    QPushButton* remove = AddButton(this, 503, "Remove", 137, 98, 35, 12);
+    QPushButton* add = AddButton(
+        this, 502, QT_TRANSLATE_NOOP("vellumix::ConfigurationPages", "Add"), 99,
+        98, 35, 12);
+    QPushButton* remove = AddButton(
+        this, 503, QT_TRANSLATE_NOOP("vellumix::ConfigurationPages", "Remove"),
+        137, 98, 35, 12);
     for (const std::string& entry : context_.store->ReadList(list_kind_)) {
       AddEntry(list_, entry);
     }
@@ -237,32 +259,51 @@ class SchemePage : public ConfigurationPage {
     name_ = albums ? "SchemeAlbum" : "SchemeTrack";
     const int32_t value = context_.settings->*member_;
     if (albums) {
-      AddStatic(this, -1,
-                "Do all your albums contain the artist name\n"
-                "  eg. Nirvana - 1991 - Nevermind\n\n\t\tOR\n\n"
-                "Do you have albums in an Artist directory\n"
-                "  eg. Nirvana \\ 1991 - Nevermind",
-                10, 1, 170, 60);
-      AddGroup(this, 501, "What format are your album directories?", 12, 70,
-               161, 45);
-      AddRadio(this, 502, "  Album title contains artist", 30, 84, 104, 12,
-               value == 0);
-      second_ = AddRadio(this, 503, "  Albums nested under artist", 30, 98, 104,
-                         12, value == 1);
+      AddStatic(
+          this, -1,
+          QT_TRANSLATE_NOOP("vellumix::ConfigurationPages",
+                            "Do all your albums contain the artist name\n"
+                            "  eg. Nirvana - 1991 - Nevermind\n\n\t\tOR\n\n"
+                            "Do you have albums in an Artist directory\n"
+                            "  eg. Nirvana \\ 1991 - Nevermind"),
+          10, 1, 170, 60);
+      AddGroup(this, 501,
+               QT_TRANSLATE_NOOP("vellumix::ConfigurationPages",
+                                 "What format are your album directories?"),
+               12, 70, 161, 45);
+      AddRadio(this, 502,
+               QT_TRANSLATE_NOOP("vellumix::ConfigurationPages",
+                                 "  Album title contains artist"),
+               30, 84, 104, 12, value == 0);
+      second_ = AddRadio(this, 503,
+                         QT_TRANSLATE_NOOP("vellumix::ConfigurationPages",
+                                           "  Albums nested under artist"),
+                         30, 98, 104, 12, value == 1);
     } else {
+      AddStatic(
+          this, -1,
+          QT_TRANSLATE_NOOP("vellumix::ConfigurationPages",
+                            "Do your music files contain the Artist name?\n"
+                            "  eg. Nirvana - 01 - Smells Like Teen Spirit.mp3"),
+          10, 1, 150, 24);
       AddStatic(this, -1,
-                "Do your music files contain the Artist name?\n"
-                "  eg. Nirvana - 01 - Smells Like Teen Spirit.mp3",
-                10, 1, 150, 24);
-      AddStatic(this, -1,
-                "If not, Vellumix will extract the Artist name from the "
-                "Album to display track titles.",
+                QT_TRANSLATE_NOOP(
+                    "vellumix::ConfigurationPages",
+                    "If not, Vellumix will extract the Artist name from the "
+                    "Album to display track titles."),
                 8, 30, 150, 24);
-      AddGroup(this, 501, "What format are your music tracks?", 12, 70, 161,
-               45);
-      AddRadio(this, 502, "  Track# - Title", 30, 84, 104, 12, value == 0);
-      second_ = AddRadio(this, 503, "  Artist - Track# - Title", 30, 98, 104,
-                         12, value == 1);
+      AddGroup(this, 501,
+               QT_TRANSLATE_NOOP("vellumix::ConfigurationPages",
+                                 "What format are your music tracks?"),
+               12, 70, 161, 45);
+      AddRadio(
+          this, 502,
+          QT_TRANSLATE_NOOP("vellumix::ConfigurationPages", "  Track# - Title"),
+          30, 84, 104, 12, value == 0);
+      second_ = AddRadio(this, 503,
+                         QT_TRANSLATE_NOOP("vellumix::ConfigurationPages",
+                                           "  Artist - Track# - Title"),
+                         30, 98, 104, 12, value == 1);
     }
   }
 
@@ -281,22 +322,40 @@ class CoversPage : public ConfigurationPage {
       : ConfigurationPage(parent, ConfigurationPageId::kCovers),
         context_(context) {
     const Settings& settings = *context_.settings;
-    pic_show_ = AddCheck(this, 501, "Show album covers", 30, 2, 200, 12,
-                         settings.pic_show);
-    thumb_show_ = AddCheck(this, 502, "Show thumbnails when artist selected",
-                           30, 14, 130, 12, settings.thumb_show);
-    size_label_ = AddStatic(this, 503, "Thumbnail size", 55, 30, 54, 12);
+    pic_show_ = AddCheck(
+        this, 501,
+        QT_TRANSLATE_NOOP("vellumix::ConfigurationPages", "Show album covers"),
+        30, 2, 200, 12, settings.pic_show);
+    thumb_show_ =
+        AddCheck(this, 502,
+                 QT_TRANSLATE_NOOP("vellumix::ConfigurationPages",
+                                   "Show thumbnails when artist selected"),
+                 30, 14, 130, 12, settings.thumb_show);
+    size_label_ = AddStatic(
+        this, 503,
+        QT_TRANSLATE_NOOP("vellumix::ConfigurationPages", "Thumbnail size"), 55,
+        30, 54, 12);
     // The edit field and its up-down control are one spin box here.
     thumb_size_ = Add(this, new QSpinBox(this), 504, 110, 28, 46, 12);
     thumb_size_->setRange(50, 500);
     thumb_size_->setValue(settings.thumb_size);
     thumb_size_->setGroupSeparatorShown(false);
-    AddGroup(this, 506, "When clicking on thumbnails", 12, 76, 161, 45);
-    single_click_ = AddRadio(this, 507, "Single click to open album", 30, 88,
-                             130, 12, settings.thumb_click == 1);
-    AddRadio(this, 508, "Double click to play", 30, 102, 130, 12,
-             settings.thumb_click == 0);
-    AddStatic(this, 509, "Default name of images :", 30, 54, 80, 12);
+    AddGroup(this, 506,
+             QT_TRANSLATE_NOOP("vellumix::ConfigurationPages",
+                               "When clicking on thumbnails"),
+             12, 76, 161, 45);
+    single_click_ = AddRadio(this, 507,
+                             QT_TRANSLATE_NOOP("vellumix::ConfigurationPages",
+                                               "Single click to open album"),
+                             30, 88, 130, 12, settings.thumb_click == 1);
+    AddRadio(this, 508,
+             QT_TRANSLATE_NOOP("vellumix::ConfigurationPages",
+                               "Double click to play"),
+             30, 102, 130, 12, settings.thumb_click == 0);
+    AddStatic(this, 509,
+              QT_TRANSLATE_NOOP("vellumix::ConfigurationPages",
+                                "Default name of images :"),
+              30, 54, 80, 12);
     pic_name_ = Add(this, new QComboBox(this), 510, 110, 52, 60, 12);
     pic_name_->setEditable(true);
     pic_name_->setInsertPolicy(QComboBox::NoInsert);
@@ -308,7 +367,10 @@ class CoversPage : public ConfigurationPage {
     pic_name_->setEditText(QString::fromStdString(settings.pic_name));
 
     // The cover web service's access identifier: 20 letters and digits.
-    AddStatic(this, 511, "Subscription ID :", 30, 124, 80, 12);
+    AddStatic(
+        this, 511,
+        QT_TRANSLATE_NOOP("vellumix::ConfigurationPages", "Subscription ID :"),
+        30, 124, 80, 12);
     subscription_ = Add(this, new QLineEdit(this), 512, 110, 122, 60, 12);
     subscription_->setMaxLength(20);
     subscription_->setValidator(new QRegularExpressionValidator(
@@ -371,21 +433,36 @@ class GeneralPage : public ConfigurationPage {
     const Settings& settings = *context_.settings;
     int32_t save_position = 0;
     context_.store->SettingAccess(Access::kRead, "SavePos", &save_position);
-    enqueue_ = AddCheck(this, 501, "Enqueue by default", 30, 2, 124, 12,
-                        settings.enqueue);
-    remove_the_ = AddCheck(this, 502, "Remove 'The'  from artist name", 30, 14,
-                           200, 12, settings.remove_the);
-    save_position_ = AddCheck(this, 503, "Remember screen position", 30, 26,
-                              124, 12, save_position);
-    min_tray_ = AddCheck(this, 504, "Minimize to tray", 30, 38, 124, 12,
-                         settings.min_tray);
-    AddGroup(this, -1, "Cache information", 12, 60, 161, 68);
+    enqueue_ = AddCheck(
+        this, 501,
+        QT_TRANSLATE_NOOP("vellumix::ConfigurationPages", "Enqueue by default"),
+        30, 2, 124, 12, settings.enqueue);
+    remove_the_ = AddCheck(this, 502,
+                           QT_TRANSLATE_NOOP("vellumix::ConfigurationPages",
+                                             "Remove 'The'  from artist name"),
+                           30, 14, 200, 12, settings.remove_the);
+    save_position_ = AddCheck(this, 503,
+                              QT_TRANSLATE_NOOP("vellumix::ConfigurationPages",
+                                                "Remember screen position"),
+                              30, 26, 124, 12, save_position);
+    min_tray_ = AddCheck(
+        this, 504,
+        QT_TRANSLATE_NOOP("vellumix::ConfigurationPages", "Minimize to tray"),
+        30, 38, 124, 12, settings.min_tray);
+    AddGroup(
+        this, -1,
+        QT_TRANSLATE_NOOP("vellumix::ConfigurationPages", "Cache information"),
+        12, 60, 161, 68);
     AddStatic(this, -1,
-              "Vellumix can cache album data to speed up loading time. You "
-              "can hit Refresh (F5) later if you add more music.",
+              QT_TRANSLATE_NOOP(
+                  "vellumix::ConfigurationPages",
+                  "Vellumix can cache album data to speed up loading time. You "
+                  "can hit Refresh (F5) later if you add more music."),
               30, 75, 130, 24);
-    cache_ = AddCheck(this, 506, "Cache album list", 30, 108, 124, 12,
-                      settings.cache);
+    cache_ = AddCheck(
+        this, 506,
+        QT_TRANSLATE_NOOP("vellumix::ConfigurationPages", "Cache album list"),
+        30, 108, 124, 12, settings.cache);
   }
 
   void Save() override {
@@ -412,13 +489,22 @@ class TrayPage : public ConfigurationPage {
       : ConfigurationPage(parent, ConfigurationPageId::kTray),
         context_(context) {
     const int32_t action = context_.settings->tray_action;
-    AddGroup(this, -1, "Right clicking on tray icon should...", 12, 2, 161, 60);
-    menu_ =
-        AddRadio(this, 501, "Show popup menu", 30, 14, 140, 12, action == 0);
-    album_ = AddRadio(this, 502, "Play a random album", 30, 26, 140, 12,
-                      action == 1);
-    tracks_ = AddRadio(this, 503, "Play random tracks", 30, 38, 140, 12,
-                       action != 0 && action != 1);
+    AddGroup(this, -1,
+             QT_TRANSLATE_NOOP("vellumix::ConfigurationPages",
+                               "Right clicking on tray icon should..."),
+             12, 2, 161, 60);
+    menu_ = AddRadio(
+        this, 501,
+        QT_TRANSLATE_NOOP("vellumix::ConfigurationPages", "Show popup menu"),
+        30, 14, 140, 12, action == 0);
+    album_ = AddRadio(this, 502,
+                      QT_TRANSLATE_NOOP("vellumix::ConfigurationPages",
+                                        "Play a random album"),
+                      30, 26, 140, 12, action == 1);
+    tracks_ = AddRadio(
+        this, 503,
+        QT_TRANSLATE_NOOP("vellumix::ConfigurationPages", "Play random tracks"),
+        30, 38, 140, 12, action != 0 && action != 1);
   }
 
   void Save() override {

@@ -72,6 +72,16 @@ class TranslationsTest : public QObject {
                                << "Web :";
     QTest::newRow("cover") << "vellumix::CoverWidget"
                            << "Use wheel to size";
+    QTest::newRow("dialog tree") << "vellumix::ConfigurationDialog"
+                                 << "Special Folders";
+    QTest::newRow("dialog button") << "vellumix::ConfigurationDialog"
+                                   << "Uninstall";
+    QTest::newRow("page") << "vellumix::ConfigurationPages"
+                          << "Show thumbnails when artist selected";
+    QTest::newRow("page text")
+        << "vellumix::ConfigurationPages"
+        << "Vellumix can cache album data to speed up loading time. You "
+           "can hit Refresh (F5) later if you add more music.";
   }
   void TheTemplateHoldsTheTexts() {
     QFETCH(QString, context);
