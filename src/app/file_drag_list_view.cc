@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QMimeData>
+#include <algorithm>
 
 #include "playback/dragged_files.h"
 

@@ -1,12 +1,12 @@
 #include "app/quit_signals.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <QSocketNotifier>
 #include <atomic>
+#include <cerrno>
 
 namespace vellumix {
 namespace {
