@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <cerrno>
 
 #include "app/album_list_commands.h"
 #include "app/album_tree_view.h"
@@ -796,7 +797,13 @@ void MainWindow::OpenAlbumFolder() {
 
 bool MainWindow::CheckAlbumFolder(const std::string& folder) {
   struct stat info;
-  if (stat(folder.c_str(), &info) == 0) return true;
+  // Only a folder that is not there is gone; one that cannot be reached now
+  // (no permission, a path too long, a disk error) is no sign of a stale
+  // cache, and a refresh would not change it.
+  if (stat(folder.c_str(), &info) == 0 ||
+      (errno != ENOENT && errno != ENOTDIR)) {
+    return true;
+  }
   if (!services_.prompter->AskYesNo(
           this, tr("Warning").toStdString(),
           tr("The cache data appears to be out of date.\r\n"

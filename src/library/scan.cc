@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <future>
 #include <utility>
 
@@ -266,6 +267,8 @@ void ScanWalk::List(ScanFolderNode* folder, Listing* listing,
   for (size_t i = 0; i < listing->size(); ++i) {
     const std::string_view name = listing->Name(i);
     if (name.front() == '.' || !listing->IsFolder(i)) continue;
+    // Reached here through openat, but nothing could open it by its path.
+    if (folder->path.size() + 1 + name.size() >= PATH_MAX) continue;
     auto subfolder = std::make_shared<ScanFolderNode>();
     subfolder->parent = folder;
     subfolder->name = name;

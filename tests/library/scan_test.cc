@@ -1,5 +1,7 @@
 #include "library/scan.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +9,7 @@
 #include <QTest>
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <ctime>
 #include <tuple>
 
@@ -48,6 +51,23 @@ std::string MakeCollection(const testing::TestHome& home) {
   symlink("..", home.Path("music/loop/back").c_str());
   symlink(home.Path("outside").c_str(), home.Path("music/Linked").c_str());
   return home.Path("music");
+}
+
+// Removes `name` in the folder `parent` and all below it, by descriptors, so
+// that paths longer than PATH_MAX go too.
+void RemoveTree(int parent, const char* name) {
+  const int fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+  if (fd < 0) {
+    unlinkat(parent, name, 0);
+    return;
+  }
+  DIR* dir = fdopendir(fd);
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view entry_name = entry->d_name;
+    if (entry_name != "." && entry_name != "..") RemoveTree(fd, entry->d_name);
+  }
+  closedir(dir);
+  unlinkat(parent, name, AT_REMOVEDIR);
 }
 
 ScanSettings Settings(int32_t scheme_album) {
@@ -185,6 +205,38 @@ class ScanTest : public QObject {
                         Found{"CD1", "/Nirvana/Bleach/CD1", 0}),
              2);
     QCOMPARE(found.size(), size_t{15});
+  }
+
+  void AFolderBeyondPathMaxIsLeftOut() {
+    // Seventeen levels of 250 bytes, made by descriptors as no path could.
+    const std::string root = home_->MakeFolder("long");
+    home_->MakeFile("long/Near/01.mp3");
+    const std::string level(250, 'x');
+    int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY);
+    std::string path = root;
+    std::string reachable;
+    for (int depth = 0; depth < 17; ++depth) {
+      QCOMPARE(mkdirat(fd, level.c_str(), 0755), 0);
+      const int next = openat(fd, level.c_str(), O_RDONLY | O_DIRECTORY);
+      close(fd);
+      fd = next;
+      path += "/" + level;
+      if (depth == 10) {  // still within PATH_MAX: found
+        QCOMPARE(mkdirat(fd, "Mid", 0755), 0);
+        close(openat(fd, "Mid/01.mp3", O_WRONLY | O_CREAT, 0644));
+        reachable = path.substr(root.size()) + "/Mid";
+      }
+    }
+    QCOMPARE(mkdirat(fd, "Deep", 0755), 0);
+    close(openat(fd, "Deep/01.mp3", O_WRONLY | O_CREAT, 0644));
+    close(fd);
+    QVERIFY(path.size() > PATH_MAX);
+    const std::vector<Found> found = Scan({root}, Settings(0), root);
+    const int parent = open(root.c_str(), O_RDONLY | O_DIRECTORY);
+    RemoveTree(parent, level.c_str());
+    close(parent);
+    QCOMPARE(found,
+             std::vector<Found>({{"Mid", reachable, 0}, {"Near", "/Near", 0}}));
   }
 
   void MissingOrEmptyRootsFindNothing() {
