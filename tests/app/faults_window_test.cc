@@ -1,17 +1,20 @@
 // The window when the disk fails it: what is handed to the player, what is
 // kept, and what the user is told.
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "app/album_tree_view.h"
 #include "app/commands.h"
 #include "app/contents_view.h"
 #include "app/main_window.h"
+#include "app/quit_signals.h"
 #include "app/status_panes.h"
 #include "library/album_store.h"
 #include "support/failing_disk.h"
@@ -124,6 +127,39 @@ class FaultsWindowTest : public QObject {
     QCOMPARE(window_->status_panes()->Text(kListCountPart), why);
     window_->close();
     QVERIFY(QDir(QString::fromStdString(elsewhere)).isEmpty());
+  }
+
+  void OnlyAFolderThatIsNotThereIsOutOfDate() {
+    Start();
+    prompter_.yes_no_answers = {false, false};
+    // A path no call can take (as a scan through openat could reach) is
+    // there all the same: a refresh would only ask again.
+    QVERIFY(window_->CheckAlbumFolder("/m/" + std::string(5000, 'x')));
+    QVERIFY(prompter_.prompts.empty());
+    QVERIFY(window_->CheckAlbumFolder(home_->Path("gone")));  // ENOENT
+    QVERIFY(window_->CheckAlbumFolder(home_->Path("music/A - One/01.mp3/x")));
+    QCOMPARE(prompter_.prompts.size(), size_t{2});  // ENOTDIR too
+  }
+
+  void ASignalToEndIsAnExit_data() {
+    QTest::addColumn<int>("number");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGINT") << SIGINT;
+    QTest::newRow("SIGHUP") << SIGHUP;
+  }
+  void ASignalToEndIsAnExit() {
+    QFETCH(int, number);
+    testing::Write(*store_, "SavePos", 1);
+    Start();
+    window_->PlaceWindow(QRect(40, 30, 640, 480));
+    QSignalSpy quit(window_.get(), &MainWindow::quitRequested);
+    QuitSignals signals([this] { window_->RunCommand(kExit); });
+    raise(number);  // without the handler, the test would end here
+    QTRY_COMPARE(quit.size(), 1);
+    QVERIFY(testing::ReadFile(home_->Path("cache/vellumix/vellumix.002"))
+                .find("A - One\r\n") != std::string::npos);
+    QCOMPARE(testing::Number(*store_, "Xsize"),
+             window_->frameGeometry().width());
   }
 
  private:
