@@ -73,6 +73,20 @@ class FaultsWindowTest : public QObject {
             std::string::npos);
   }
 
+  void AFullDiskAtExitKeepsTheOldCacheAndStillEnds() {
+    const std::string cache = home_->MakeFile(
+        "cache/vellumix/vellumix.002", "Old - One\r\n/old\r\n0\r\n0\r\n");
+    Start();
+    QSignalSpy quit(window_.get(), &MainWindow::quitRequested);
+    {
+      testing::FileSizeLimit full(8);
+      window_->RunCommand(kExit);
+    }
+    QCOMPARE(quit.size(), 1);
+    QCOMPARE(testing::ReadFile(cache),
+             std::string("Old - One\r\n/old\r\n0\r\n0\r\n"));
+  }
+
   void StaleTemporaryFilesOfAKilledRunGoAtStart() {
     const pid_t child = fork();
     if (child == 0) _exit(0);
