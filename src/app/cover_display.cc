@@ -179,6 +179,12 @@ void CoverDisplay::CreateCoverWindow(int mode) {
   }
   widget->setGeometry(position_.x(), position_.y(), side, side);
   widget->show();
+  // A cover shown while a dialog is open ("Show album covers" in Options)
+  // stays below the dialog, whose buttons it would hide.
+  if (QWidget* modal = QApplication::activeModalWidget();
+      modal != nullptr && modal != widget) {
+    modal->raise();
+  }
 }
 
 void CoverDisplay::CloseCover() {

@@ -3,10 +3,16 @@
 // with_window_manager.sh starts.
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
+#include "app/album_tree_view.h"
+#include "app/browse_controller.h"
 #include "app/commands.h"
+#include "app/cover_display.h"
 #include "app/main_window.h"
+#include "library/album_store.h"
+#include "library/album_tree_model.h"
 #include "support/fake_prompter.h"
 #include "support/fake_shell.h"
 #include "support/settings_values.h"
@@ -47,6 +53,61 @@ class WindowManagerTest : public QObject {
       QCOMPARE(testing::Number(store, "Xsize"), 640);
       QCOMPARE(testing::Number(store, "Ysize"), 480);
     }
+  }
+
+  void ACoverShownDuringADialogStaysBelowIt() {
+    // "Show album covers" ticked in the Options dialog shows the cover at
+    // once; it must not hide the dialog's buttons.
+    SettingsStore store("vellumix");
+    testing::Write(store, "Version", 117);
+    testing::Write(store, "Xpos", 40);
+    testing::Write(store, "Ypos", 30);
+    testing::Write(store, "Xsize", 900);
+    testing::Write(store, "Ysize", 700);
+    testing::Write(store, "PicSize", 400);
+    home_->MakeFile("music/Artist - Album/01 - Song.mp3");
+    home_->MakeFile("music/Artist - Album/folder.jpg",
+                    testing::EncodedPicture(QSize(50, 50), Qt::red, "JPG"));
+    store.ReplaceList(SettingsList::kPaths, {home_->Path("music")});
+    store.ReplaceList(SettingsList::kFormats, {"*.mp3"});
+    testing::FakeShell shell;
+    testing::FakePrompter prompter;
+    std::unique_ptr<MainWindow> window =
+        testing::StartProgram(&shell, &prompter);
+    QVERIFY(window);
+    QVERIFY(testing::WaitForLibrary(window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    AlbumTreeView* tree = window->album_tree();
+    tree->SelectItem(tree->tree_model()->AlbumIndex(
+        window->album_store()->FindAlbum("Artist - Album")));
+    QTRY_VERIFY(window->cover()->cover_window() != nullptr);
+    const std::string folder = window->browse()->current_album_folder();
+    bool checked = false, dialog_on_top = false;
+    QTimer::singleShot(0, window.get(), [&] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      if (dialog == nullptr) return;
+      // The dialog is up and framed before the cover comes.
+      const bool shown = QTest::qWaitForWindowExposed(dialog);
+      QTest::qWait(200);
+      window->cover()->ShowAlbumCover(folder);
+      if (shown && QTest::qWaitFor([&] {
+            return window->cover()->cover_window() != nullptr;
+          }) &&
+          QTest::qWaitForWindowExposed(window->cover()->cover_window())) {
+        QWidget* cover = window->cover()->cover_window();
+        const QRect both = cover->frameGeometry() & dialog->frameGeometry();
+        checked = !both.isEmpty();
+        dialog_on_top = QTest::qWaitFor([&] {
+          return QGuiApplication::topLevelAt(both.center()) ==
+                 dialog->windowHandle();
+        });
+      }
+      dialog->close();
+    });
+    window->RunCommand(kOptions);
+    QVERIFY2(checked, "the cover and the dialog do not overlap");
+    QVERIFY(dialog_on_top);
+    window->RunCommand(kExit);
   }
 
  private:
