@@ -14,6 +14,7 @@
 #include "app/status_panes.h"
 #include "app/work_progress.h"
 #include "common/file_copy.h"
+#include "common/path.h"
 #include "dialogs/prompter.h"
 #include "library/album_store.h"
 #include "playback/list_export.h"
@@ -86,8 +87,22 @@ void ExportCommands::CreateList(ListKind kind, bool tabs) {
           playlist ? "*.m3u" : "*.txt", &chosen)) {
     return;
   }
+  const std::string path =
+      WithListExtension(chosen, playlist ? ".m3u" : ".txt");
+  // The save dialog asked about the name it was given; a file under the name
+  // with the extension added is never replaced without asking too.
+  if (path != chosen &&
+      QFile::exists(QFile::decodeName(QByteArray::fromStdString(path))) &&
+      !prompter_->AskYesNo(
+          window_, tr("Create list...").toStdString(),
+          tr("%1 already exists.\r\nDo you want to replace it?")
+              .arg(QFile::decodeName(
+                  QByteArray::fromStdString(NameOfPath(path))))
+              .toStdString())) {
+    return;
+  }
   if (playlist) {
-    window_->PlaySelection(0, WithListExtension(chosen, ".m3u"));
+    window_->PlaySelection(0, path);
     return;
   }
   const AlbumStore* store = window_->album_store();
@@ -96,12 +111,12 @@ void ExportCommands::CreateList(ListKind kind, bool tabs) {
   for (int row = 0; row < store->size(); ++row) {
     names.push_back(store->DisplayName(row));
   }
-  StartWork(0, false,
-            [path = WithListExtension(chosen, ".txt"), names = std::move(names),
-             tabs](const BackgroundWork::Control&) {
-              WriteAlbumList(path, names, tabs);
-              return true;
-            });
+  StartWork(
+      0, false,
+      [path, names = std::move(names), tabs](const BackgroundWork::Control&) {
+        WriteAlbumList(path, names, tabs);
+        return true;
+      });
 }
 
 void ExportCommands::TransferFiles() {

@@ -119,6 +119,28 @@ class ExportWindowTest : public QObject {
     QCOMPARE(shell_.files.size(), size_t{1});
   }
 
+  void AnAddedExtensionNeverReplacesAFileUnasked_data() {
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("kept") << false;
+    QTest::newRow("replaced") << true;
+  }
+  void AnAddedExtensionNeverReplacesAFileUnasked() {
+    QFETCH(bool, replace);
+    Start();
+    SelectAlbum("Nirvana - Nevermind");
+    const std::string old_list = home_->MakeFile("lists/party.m3u", "old\r\n");
+    prompter_.save_answers.push_back(home_->Path("lists/party"));
+    prompter_.yes_no_answers.push_back(replace);
+    window_->RunCommand(kCreatePlaylist);
+    QCOMPARE(prompter_.prompts.size(), size_t{2});
+    QCOMPARE(prompter_.prompts[1].kind, FakePrompter::Kind::kAskYesNo);
+    QCOMPARE(prompter_.prompts[1].text,
+             std::string("party.m3u already exists.\r\n"
+                         "Do you want to replace it?"));
+    QCOMPARE(ReadFile(old_list) == "old\r\n", !replace);
+    QCOMPARE(shell_.files.size(), size_t{replace ? 1u : 0u});
+  }
+
   void TextListsByteForByte() {
     home_->MakeFile("music/Björk/Post/01 - Army of Me.mp3");
     Start();
