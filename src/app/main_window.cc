@@ -29,9 +29,11 @@
 #include "common/atomic_file.h"
 #include "common/program_info.h"
 #include "common/shell.h"
+#include "covers/cover_exchange.h"
 #include "covers/picture.h"
 #include "dialogs/about_box.h"
 #include "dialogs/configuration_dialog.h"
+#include "dialogs/cover_download_dialog.h"
 #include "dialogs/prompter.h"
 #include "library/album_store.h"
 #include "library/library_files.h"
@@ -493,6 +495,9 @@ void MainWindow::RunCommand(int id, intptr_t param) {
     case kAbout:
       ShowAbout();
       break;
+    case kGetAlbumCover:
+      GetAlbumCover();
+      break;
     case kOptions:
       ShowOptions(param == 0 ? static_cast<int>(ConfigurationPageId::kFormats)
                              : static_cast<int>(param));
@@ -838,6 +843,20 @@ void MainWindow::ShowOptions(int page) {
 void MainWindow::ShowAbout() {
   AboutBox about(this, services_.shell);
   about.exec();
+}
+
+void MainWindow::GetAlbumCover() {
+  // Without an album there is no folder to save into.
+  if (current_album_folder_.empty()) return;
+  if (cover_network_ == nullptr) cover_network_ = new CoverNetwork(this);
+  const CoverDownloadContext context{
+      store_,          current_album_folder_,
+      settings_.pic_name, settings_.scheme_album,
+      services_.shell, cover_network_,
+      TempFolder(store_.program_name()) + "/temp.dat"};
+  if (RunCoverDownload(this, context) == DownloadPhase::kPictureSaved) {
+    CoverSaved();
+  }
 }
 
 void MainWindow::Uninstall() {

@@ -33,6 +33,7 @@ class BrowseController;
 class ContentsView;
 class CoverDisplay;
 class ExportCommands;
+class CoverNetwork;
 class LibraryLoader;
 class Prompter;
 class Shell;
@@ -162,6 +163,7 @@ class MainWindow : public QMainWindow {
   void ExpandArtists(bool expand);
   void ShowOptions(int page);
   void ShowAbout();
+  void GetAlbumCover();
   void Uninstall();
   void ShutDown();
   // Sizes the window so that its frame, once known, fits the placement.
@@ -186,6 +188,7 @@ class MainWindow : public QMainWindow {
   CoverDisplay* cover_ = nullptr;
   ExportCommands* exports_ = nullptr;
   AlbumListCommands* album_lists_ = nullptr;
+  CoverNetwork* cover_network_ = nullptr;
   QSystemTrayIcon* tray_ = nullptr;
   QPointer<QMenu> tray_menu_;
   QRect wanted_outer_;

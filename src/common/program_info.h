@@ -5,6 +5,7 @@
 namespace vellumix {
 
 inline constexpr char kProgramTitle[] = "Vellumix 1.17";
+inline constexpr char kProgramVersion[] = "1.17";
 inline constexpr char kMakerNotice[] = "(c) Orskelt 2026";
 inline constexpr char kMakerWebAddress[] = "https://www.orskelt.example/";
 inline constexpr char kMakerEmailAddress[] = "vellumix@orskelt.example";

@@ -22,6 +22,8 @@ QString ListGroup(SettingsList list) {
       return QStringLiteral("Special");
     case SettingsList::kFormats:
       return QStringLiteral("Formats");
+    case SettingsList::kStorefronts:
+      return QStringLiteral("Storefronts");
   }
   return {};
 }

@@ -68,8 +68,10 @@ inline constexpr NumberSetting kNumberSettings[] = {
     {"TrayAction", &Settings::tray_action},
 };
 
-// The three list-valued settings, each a group of entries "0", "1", ...
-enum class SettingsList { kPaths, kSpecial, kFormats };
+// The list-valued settings, each a group of entries "0", "1", ...
+// kStorefronts names the hosts ("host" or "host:port") of the cover
+// download's storefront exchange.
+enum class SettingsList { kPaths, kSpecial, kFormats, kStorefronts };
 
 enum class Access { kWrite = 0, kRead = 1 };
 
