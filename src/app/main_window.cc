@@ -850,9 +850,12 @@ void MainWindow::GetAlbumCover() {
   if (current_album_folder_.empty()) return;
   if (cover_network_ == nullptr) cover_network_ = new CoverNetwork(this);
   const CoverDownloadContext context{
-      store_,          current_album_folder_,
-      settings_.pic_name, settings_.scheme_album,
-      services_.shell, cover_network_,
+      store_,
+      current_album_folder_,
+      settings_.pic_name,
+      settings_.scheme_album,
+      services_.shell,
+      cover_network_,
       TempFolder(store_.program_name()) + "/temp.dat"};
   if (RunCoverDownload(this, context) == DownloadPhase::kPictureSaved) {
     CoverSaved();

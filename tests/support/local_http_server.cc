@@ -131,9 +131,9 @@ void LocalHttpServer::SendChunks(QTcpSocket* socket, const HttpReply& reply,
 
 void LocalHttpServer::SendEndless(QTcpSocket* socket, uint64_t total,
                                   uint64_t* sent) {
-  static const std::string block(64 * 1024, 'x');
+  static const std::string block(1024 * 1024, 'x');
   const auto pump = [socket, total, sent] {
-    while (*sent < total && socket->bytesToWrite() < 512 * 1024 &&
+    while (*sent < total && socket->bytesToWrite() < 4 * 1024 * 1024 &&
            socket->state() == QAbstractSocket::ConnectedState) {
       const uint64_t size = std::min<uint64_t>(block.size(), total - *sent);
       socket->write(block.data(), static_cast<qint64>(size));

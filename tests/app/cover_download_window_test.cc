@@ -1,0 +1,275 @@
+// The "Get Album Cover" dialog through the real window, against servers on
+// 127.0.0.1.
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/album_tree_view.h"
+#include "app/contents_view.h"
+#include "app/cover_display.h"
+#include "app/main_window.h"
+#include "app/status_panes.h"
+#include "dialogs/cover_download_dialog.h"
+#include "dialogs/hyperlink.h"
+#include "library/album_store.h"
+#include "library/album_tree_model.h"
+#include "support/fake_prompter.h"
+#include "support/fake_shell.h"
+#include "support/local_http_server.h"
+#include "support/settings_values.h"
+#include "support/test_home.h"
+#include "support/window_fixture.h"
+
+namespace vellumix {
+namespace {
+
+using testing::Answer;
+using testing::HttpReply;
+using testing::Write;
+
+constexpr char kAlbum[] = "Nirvana - 1991 - Nevermind";
+constexpr char kGroup[] = "6b0d549b-6f03-475a-9600-a35a099950d8";
+
+QString StatusOf(QWidget* dialog) {
+  return dialog->findChild<QLabel*>(QStringLiteral("status"))->text();
+}
+
+bool WaitForStatus(QWidget* dialog, const QString& text) {
+  return QTest::qWaitFor([&] { return StatusOf(dialog) == text; }, 10000);
+}
+
+QComboBox* SourcesOf(QWidget* dialog) {
+  return dialog->findChild<QComboBox*>(QStringLiteral("sources"));
+}
+
+}  // namespace
+
+class CoverDownloadWindowTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void init() {
+    shell_ = testing::FakeShell();
+    home_ = std::make_unique<testing::TestHome>();
+    server_ = std::make_unique<testing::LocalHttpServer>();
+    store_ = std::make_unique<SettingsStore>("vellumix");
+    Write(*store_, "Version", 117);
+    store_->ReplaceList(SettingsList::kFormats, {"*.mp3"});
+    store_->ReplaceList(SettingsList::kPaths, {home_->Path("music")});
+    for (const auto& [name, value] :
+         {std::pair{"MusicBrainzServer", server_->address()},
+          std::pair{"CoverArtServer", server_->address() + "/caa"},
+          std::pair{"DeezerServer", server_->address() + "/deezer"},
+          std::pair{"ImageServer", server_->host()}}) {
+      std::string text = value;
+      store_->SettingAccess(Access::kWrite, name, &text);
+    }
+    folder_ = home_->MakeFolder(std::string("music/") + kAlbum);
+    home_->MakeFile(std::string("music/") + kAlbum + "/01 - In Bloom.mp3");
+    picture_ = testing::EncodedPicture(QSize(500, 400), Qt::red, "JPEG");
+    server_->Route(
+        "/ws/2/release-group/",
+        Answer(200, "application/json",
+               std::string("{\"release-groups\":[{\"id\":\"") + kGroup +
+                   "\",\"title\":\"Nevermind\",\"first-release-date\":\"1991\","
+                   "\"artist-credit\":[{\"name\":\"Nirvana\"}]}]}"));
+    server_->Route(std::string("/caa/release-group/") + kGroup + "/front-500",
+                   testing::Redirect(server_->address() + "/front.jpg"));
+    server_->Route("/front.jpg", Answer(200, "image/jpeg", picture_));
+  }
+  void cleanup() {
+    window_.reset();
+    server_.reset();
+    store_.reset();
+    home_.reset();
+  }
+
+  void AltGFindsTheCoverAndEnterSavesIt() {
+    Start();
+    QVERIFY(window_->cover()->cover_window() == nullptr);
+    QString title, progress_state;
+    bool shown = false;
+    testing::WhenModal([&](QWidget* modal) {
+      title = modal->windowTitle();
+      shown = WaitForStatus(modal, QStringLiteral("500 x 400"));
+      auto* link = modal->findChild<Hyperlink*>();
+      progress_state = link ? link->text() : QString();
+      // Enter while the source box has the focus is Save.
+      QComboBox* sources = SourcesOf(modal);
+      sources->setFocus();
+      QTest::keyClick(sources->lineEdit(), Qt::Key_Return);
+    });
+    QTest::keyClick(window_->contents_view(), Qt::Key_G, Qt::AltModifier);
+    QVERIFY(shown);
+    QCOMPARE(title, QString::fromUtf8(kAlbum));
+    QCOMPARE(progress_state, QStringLiteral("Wrong Cover?"));
+    QCOMPARE(testing::ReadFile(folder_ + "/folder.jpg"), picture_);
+    // The cover window shows the new picture at once.
+    QVERIFY(window_->cover()->cover_window() != nullptr);
+    QCOMPARE(window_->cover()->picture().size(), QSize(500, 400));
+    QCOMPARE(window_->status_panes()->Text(kCoverPart),
+             QStringLiteral("500 x 400  (200)"));
+  }
+
+  void EscapeDuringTheSearchChangesNothing() {
+    const std::string old_cover =
+        testing::EncodedPicture(QSize(300, 300), Qt::green, "PNG");
+    home_->MakeFile(std::string("music/") + kAlbum + "/folder.jpg", old_cover);
+    HttpReply silent;
+    silent.kind = HttpReply::Kind::kSilent;
+    server_->Route("/ws/2/release-group/", silent);
+    Start();
+    QVERIFY(window_->cover()->cover_window() != nullptr);
+    QString status;
+    testing::WhenModal([&](QWidget* modal) {
+      WaitForStatus(modal, QStringLiteral("Connected...searching for cover"));
+      status = StatusOf(modal);
+      (void)QTest::qWaitFor([&] { return server_->requests().size() == 1; },
+                            10000);
+      QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    window_->RunCommand(1903);
+    QCOMPARE(status, QStringLiteral("Connected...searching for cover"));
+    QCOMPARE(testing::ReadFile(folder_ + "/folder.jpg"), old_cover);
+    QCOMPARE(window_->cover()->picture().size(), QSize(300, 300));
+    QCOMPARE(server_->requests().size(), size_t{1});
+  }
+
+  void SwitchingTheSourceSearchesAnew() {
+    HttpReply silent;
+    silent.kind = HttpReply::Kind::kSilent;
+    server_->Route("/ws/2/release-group/", silent);
+    server_->Route("/deezer/search/album", silent);
+    Start();
+    QStringList sources_seen;
+    bool still_open = false;
+    const auto switch_to = [&](int entry) {
+      return [&, entry](QWidget* modal) {
+        auto* dialog = qobject_cast<CoverDownloadDialog*>(modal);
+        sources_seen << QString::fromStdString(dialog->source_name());
+        const size_t asked = sources_seen.size();
+        (void)QTest::qWaitFor(
+            [&] { return server_->requests().size() == asked; }, 10000);
+        // The same entry again is no switch.
+        Q_EMIT SourcesOf(modal)->activated(SourcesOf(modal)->currentIndex());
+        QCoreApplication::processEvents();
+        still_open = modal->isVisible();
+        Q_EMIT SourcesOf(modal)->activated(entry);
+      };
+    };
+    testing::WhenModal(switch_to(1));
+    testing::WhenModal(switch_to(0));
+    QString paced_status, later_status;
+    testing::WhenModal([&](QWidget* modal) {
+      // MusicBrainz was asked less than a second ago: this search waits.
+      paced_status = StatusOf(modal);
+      WaitForStatus(modal, QStringLiteral("Connected...searching for cover"));
+      later_status = StatusOf(modal);
+      (void)QTest::qWaitFor([&] { return server_->requests().size() == 3; },
+                            10000);
+      QTest::mouseClick(
+          modal->findChild<QPushButton*>(QStringLiteral("cancel")),
+          Qt::LeftButton);
+    });
+    window_->RunCommand(1903);
+    QVERIFY(still_open);
+    QCOMPARE(sources_seen, QStringList({QStringLiteral("MusicBrainz"),
+                                        QStringLiteral("Deezer")}));
+    QCOMPARE(paced_status, QStringLiteral("Connecting to MusicBrainz..."));
+    QCOMPARE(later_status, QStringLiteral("Connected...searching for cover"));
+    std::string chosen;
+    QVERIFY(store_->SettingAccess(Access::kRead, "WWWServer", &chosen));
+    QCOMPARE(chosen, std::string("MusicBrainz"));
+    QCOMPARE(server_->requests().size(), size_t{3});
+    QVERIFY(server_->requests()[1].target.starts_with("/deezer/search/album?"));
+    QVERIFY(server_->requests()[2].target.starts_with("/ws/2/release-group/?"));
+  }
+
+  void StorefrontLinksOpenOnlyWebPages() {
+    store_->ReplaceList(SettingsList::kStorefronts, {server_->host()});
+    std::string chosen = server_->host();
+    store_->SettingAccess(Access::kWrite, "WWWServer", &chosen);
+    server_->Route(
+        "/onca/xml",
+        Answer(200, "text/xml",
+               "<r><Item><DetailPageURL>file:///etc/passwd</DetailPageURL>"
+               "<LargeImage><URL>/tiny.png</URL></LargeImage></Item></r>"));
+    const std::string tiny =
+        testing::EncodedPicture(QSize(50, 50), Qt::blue, "PNG");
+    server_->Route("/tiny.png", Answer(200, "image/png", tiny));
+    Start();
+    QStringList entries;
+    bool shown = false;
+    testing::WhenModal([&](QWidget* modal) {
+      QComboBox* sources = SourcesOf(modal);
+      for (int i = 0; i < sources->count(); ++i)
+        entries << sources->itemText(i);
+      shown = WaitForStatus(modal, QStringLiteral("50 x 50"));
+      // Too small to be a cover: Save writes nothing.
+      QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("save")),
+                        Qt::LeftButton);
+    });
+    window_->RunCommand(1903);
+    QVERIFY(shown);
+    QCOMPARE(entries, QStringList({QStringLiteral("MusicBrainz"),
+                                   QStringLiteral("Deezer"),
+                                   QString::fromStdString(server_->host())}));
+    QVERIFY(!QFile::exists(QString::fromStdString(folder_ + "/folder.jpg")));
+    // "Wrong Cover?" opens the storefront, never the file address.
+    testing::WhenModal([&](QWidget* modal) {
+      WaitForStatus(modal, QStringLiteral("50 x 50"));
+      Q_EMIT modal->findChild<Hyperlink*>()->commandSent(603);
+    });
+    window_->RunCommand(1903);
+    QCOMPARE(shell_.opened,
+             std::vector<std::string>{"http://" + server_->host()});
+  }
+
+  void NoMatchOffersTheSite() {
+    server_->Route("/ws/2/release-group/",
+                   Answer(200, "application/json", "{\"release-groups\":[]}"));
+    Start();
+    QString link_text;
+    testing::WhenModal([&](QWidget* modal) {
+      WaitForStatus(modal, QStringLiteral("No match found"));
+      auto* link = modal->findChild<Hyperlink*>();
+      if (link == nullptr) return;
+      link_text = link->text();
+      Q_EMIT link->commandSent(603);
+    });
+    window_->RunCommand(1903);
+    QCOMPARE(link_text, QStringLiteral("musicbrainz.org"));
+    QCOMPARE(shell_.opened.size(), size_t{1});
+    QCOMPARE(shell_.opened[0], server_->address());
+  }
+
+ private:
+  void Start() {
+    window_ = testing::StartProgram(&shell_, &prompter_);
+    QVERIFY(window_);
+    QVERIFY(testing::WaitForLibrary(window_.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    AlbumTreeView* tree = window_->album_tree();
+    tree->SelectItem(tree->tree_model()->AlbumIndex(
+        window_->album_store()->FindAlbum(kAlbum)));
+    QCOMPARE(window_->current_album_folder(), folder_);
+  }
+
+  std::unique_ptr<testing::TestHome> home_;
+  std::unique_ptr<testing::LocalHttpServer> server_;
+  std::unique_ptr<SettingsStore> store_;
+  testing::FakeShell shell_;
+  testing::FakePrompter prompter_;
+  std::unique_ptr<MainWindow> window_;
+  std::string folder_;
+  std::string picture_;
+};
+
+}  // namespace vellumix
+
+VELLUMIX_TEST_MAIN(vellumix::CoverDownloadWindowTest)
+#include "cover_download_window_test.moc"
