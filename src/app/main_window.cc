@@ -846,12 +846,13 @@ void MainWindow::ShowAbout() {
 }
 
 void MainWindow::GetAlbumCover() {
+  const std::string& folder = browse_->current_album_folder();
   // Without an album there is no folder to save into.
-  if (current_album_folder_.empty()) return;
+  if (folder.empty()) return;
   if (cover_network_ == nullptr) cover_network_ = new CoverNetwork(this);
   const CoverDownloadContext context{
       store_,
-      current_album_folder_,
+      folder,
       settings_.pic_name,
       settings_.scheme_album,
       services_.shell,

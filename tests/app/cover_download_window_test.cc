@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "app/album_tree_view.h"
+#include "app/browse_controller.h"
 #include "app/contents_view.h"
 #include "app/cover_display.h"
 #include "app/main_window.h"
@@ -108,7 +109,8 @@ class CoverDownloadWindowTest : public QObject {
     QCOMPARE(title, QString::fromUtf8(kAlbum));
     QCOMPARE(progress_state, QStringLiteral("Wrong Cover?"));
     QCOMPARE(testing::ReadFile(folder_ + "/folder.jpg"), picture_);
-    // The cover window shows the new picture at once.
+    // The cover window shows the new picture.
+    QTRY_VERIFY(!window_->cover()->loading());
     QVERIFY(window_->cover()->cover_window() != nullptr);
     QCOMPARE(window_->cover()->picture().size(), QSize(500, 400));
     QCOMPARE(window_->status_panes()->Text(kCoverPart),
@@ -256,7 +258,8 @@ class CoverDownloadWindowTest : public QObject {
     AlbumTreeView* tree = window_->album_tree();
     tree->SelectItem(tree->tree_model()->AlbumIndex(
         window_->album_store()->FindAlbum(kAlbum)));
-    QCOMPARE(window_->current_album_folder(), folder_);
+    QCOMPARE(window_->browse()->current_album_folder(), folder_);
+    QTRY_VERIFY(!window_->cover()->loading());
   }
 
   std::unique_ptr<testing::TestHome> home_;
