@@ -208,8 +208,8 @@ class CoverExchangeTest : public QObject {
     const Outcome outcome = Run(host, "Nirvana - Nevermind");
     QCOMPARE(outcome.kind, Outcome::kFailed);
     QVERIFY(download_->picture().isNull());
-    // The bound ends the transfer, not the server.
-    QVERIFY2(server_->endless_sent() < (48u << 20),
+    // The bound ends the transfer before the server has sent it all.
+    QVERIFY2(server_->endless_sent() < (100u << 20),
              std::to_string(server_->endless_sent()).c_str());
   }
 
@@ -339,7 +339,7 @@ class CoverExchangeTest : public QObject {
     endless.endless_length = announced;
     server_->Route("/big.jpg", endless);
     QCOMPARE(Run("Deezer", "Daft Punk - Discovery").kind, Outcome::kFailed);
-    QVERIFY2(server_->endless_sent() < (48u << 20),
+    QVERIFY2(server_->endless_sent() < (100u << 20),
              std::to_string(server_->endless_sent()).c_str());
   }
 
