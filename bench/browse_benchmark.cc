@@ -28,39 +28,16 @@
 #include "bench_support.h"
 #include "common/shell.h"
 #include "dialogs/prompter.h"
+#include "heartbeat.h"
 #include "library/album_store.h"
 #include "settings/settings.h"
 
 namespace {
 
 using namespace vellumix;
+using bench::Heartbeat;
 using bench::NoShell;
 using bench::SilentPrompter;
-
-// The longest time between two ticks of a 1 ms timer, from Start() on.
-class Heartbeat {
- public:
-  Heartbeat() {
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      const qint64 now = clock_.nsecsElapsed();
-      longest_ = std::max(longest_, now - last_);
-      last_ = now;
-    });
-  }
-  void Start() {
-    clock_.start();
-    last_ = 0;
-    longest_ = 0;
-    timer_.start(1);
-  }
-  double LongestMs() const { return static_cast<double>(longest_) / 1e6; }
-
- private:
-  QTimer timer_;
-  QElapsedTimer clock_;
-  qint64 last_ = 0;
-  qint64 longest_ = 0;
-};
 
 void Touch(const std::string& path, const QByteArray& bytes) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -107,10 +107,10 @@ void AlbumListCommands::Search(const QString& text) {
 
 void AlbumListCommands::ShowSearchResult() {
   ContentsModel* contents = window_->contents_view()->contents();
-  std::vector<ContentsModel::KeyedItem> items = search_->TakeResult();
+  std::vector<ContentsItem> items = search_->TakeResult();
   // Something else was listed meanwhile: that listing stays.
   if (contents->generation() != search_generation_) return;
-  contents->AddKeyedItems(std::move(items));
+  contents->AddOrderedItems(std::move(items));
   window_->status_panes()->SetText(kListCountPart,
                                    tr("Files : %1").arg(contents->size()));
   Q_EMIT searchListed();

@@ -101,16 +101,6 @@ void ContentsModel::AddOrderedItems(std::vector<ContentsItem> items) {
   items_keyed_ = !Sorted() || items_.empty();
 }
 
-void ContentsModel::AddKeyedItems(std::vector<KeyedItem> items) {
-  std::vector<Row> added;
-  added.reserve(items.size());
-  for (KeyedItem& keyed : items) {
-    added.push_back({std::move(keyed.item), std::move(keyed.key), {}, false});
-  }
-  if (items_.empty()) items_keyed_ = true;
-  AppendRows(&items_, std::move(added));
-}
-
 void ContentsModel::RemoveItems(std::vector<int> rows) {
   std::sort(rows.begin(), rows.end(), std::greater<int>());
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());

@@ -74,14 +74,6 @@ class ContentsModel : public SortedListModel {
   // Adds items that are in the list's order already (albums in the store's
   // order) without sorting them again when the list is empty.
   void AddOrderedItems(std::vector<ContentsItem> items);
-  // An item with its sort key, made by a TextOrder of its own where a long
-  // list is made off the window thread.
-  struct KeyedItem {
-    ContentsItem item;
-    QCollatorSortKey key;
-  };
-  // Appends `items` in the order given, which must be the list's order.
-  void AddKeyedItems(std::vector<KeyedItem> items);
   // Removes the items of `rows`.
   void RemoveItems(std::vector<int> rows);
   int size() const { return static_cast<int>(items_.size()); }

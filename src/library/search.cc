@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <iterator>
+#include <numeric>
 #include <optional>
 #include <thread>
 
@@ -53,6 +55,20 @@ bool ReadWhole(int fd, size_t size, std::string* bytes) {
   }
   bytes->resize(have);
   return true;
+}
+
+// Long lists are shared out over a few threads.
+size_t PartsFor(size_t n) {
+  return n < 8192
+             ? 1
+             : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+}
+
+template <typename Work>
+void InParts(size_t parts, const Work& work) {
+  std::vector<std::jthread> helpers;
+  for (size_t part = 1; part < parts; ++part) helpers.emplace_back(work, part);
+  work(size_t{0});
 }
 
 }  // namespace
@@ -177,28 +193,53 @@ std::vector<ContentsItem> SearchTracks(const TrackIndex& index,
                                        const SearchLowering& lowering) {
   std::vector<ContentsItem> items;
   if (words.empty()) return items;
-  EntryAttacher attacher(&directory, &rules);
-  const auto add = [&](size_t album, std::string_view name) {
-    if (auto entry = attacher.Attach(index.Line(album), name, kSearchImage)) {
-      items.push_back(std::move(entry->item));
-    }
-  };
   const std::vector<uint32_t> hits = index.LinesContaining(words.front());
-  size_t covered = 0;  // lines before this are listed already
-  for (const uint32_t hit : hits) {
-    if (hit < covered) continue;
-    if (index.IsAlbumLine(hit)) {
-      // A matching album brings all its tracks, untested.
-      add(hit, {});
-      size_t line = hit + 1;
-      for (; line < index.line_count() && !index.IsAlbumLine(line); ++line) {
-        add(hit, index.Line(line).substr(1));
-      }
-      covered = line;
-    } else {
-      add(index.AlbumOf(hit), index.Line(hit).substr(1));
-      covered = hit + 1;
+  // Parts begin at a hit of another album than the hit before, so that each
+  // part lists its albums whole.
+  const size_t parts = PartsFor(hits.size());
+  std::vector<size_t> begins;
+  for (size_t part = 0; part < parts; ++part) {
+    size_t at = part * hits.size() / parts;
+    while (at > 0 && at < hits.size() &&
+           index.AlbumOf(hits[at]) == index.AlbumOf(hits[at - 1])) {
+      ++at;
     }
+    begins.push_back(at);
+  }
+  begins.push_back(hits.size());
+  std::vector<std::vector<ContentsItem>> found(parts);
+  InParts(parts, [&](size_t part) {
+    EntryAttacher attacher(&directory, &rules);
+    std::vector<ContentsItem>& out = found[part];
+    const auto add = [&](size_t album, std::string_view name) {
+      if (auto entry = attacher.Attach(index.Line(album), name, kSearchImage)) {
+        out.push_back(std::move(entry->item));
+      }
+    };
+    size_t covered = 0;  // lines before this are listed already
+    for (size_t h = begins[part]; h < std::max(begins[part], begins[part + 1]);
+         ++h) {
+      const uint32_t hit = hits[h];
+      if (hit < covered) continue;
+      if (index.IsAlbumLine(hit)) {
+        // A matching album brings all its tracks, untested.
+        add(hit, {});
+        size_t line = hit + 1;
+        for (; line < index.line_count() && !index.IsAlbumLine(line); ++line) {
+          add(hit, index.Line(line).substr(1));
+        }
+        covered = line;
+      } else {
+        add(index.AlbumOf(hit), index.Line(hit).substr(1));
+        covered = hit + 1;
+      }
+    }
+  });
+  size_t total = 0;
+  for (const auto& part : found) total += part.size();
+  items.reserve(total);
+  for (auto& part : found) {
+    std::move(part.begin(), part.end(), std::back_inserter(items));
   }
   for (size_t w = 1; w < words.size(); ++w) {
     FilterContents(&items, words[w], lowering);
@@ -229,17 +270,17 @@ void TrackSearch::Start(Request request) {
   const std::shared_ptr<std::atomic<int>> current = generation_;
   worker_.start([this, generation, current, request = std::move(request)] {
     if (current->load() != generation) return;  // a newer search came
-    std::vector<ContentsModel::KeyedItem> keyed;
+    std::vector<ContentsItem> sorted;
     if (const std::shared_ptr<const TrackIndex> index =
             IndexOf(request.index_path)) {
       const SearchLowering lowering;
       std::vector<ContentsItem> items = SearchTracks(
           *index, request.words, *request.directory, request.rules, lowering);
       if (current->load() != generation) return;
-      keyed = SortItems(std::move(items));
+      sorted = SortItems(std::move(items));
     }
-    auto shared = std::make_shared<std::vector<ContentsModel::KeyedItem>>(
-        std::move(keyed));
+    auto shared =
+        std::make_shared<std::vector<ContentsItem>>(std::move(sorted));
     QMetaObject::invokeMethod(
         this,
         [this, generation, shared] {
@@ -251,7 +292,7 @@ void TrackSearch::Start(Request request) {
   });
 }
 
-std::vector<ContentsModel::KeyedItem> TrackSearch::TakeResult() {
+std::vector<ContentsItem> TrackSearch::TakeResult() {
   return std::move(result_);
 }
 
@@ -285,38 +326,63 @@ std::shared_ptr<const TrackIndex> TrackSearch::IndexOf(
   return index_;
 }
 
-std::vector<ContentsModel::KeyedItem> SortItems(
-    std::vector<ContentsItem> items) {
+std::vector<ContentsItem> SortItems(std::vector<ContentsItem> items) {
   const size_t n = items.size();
-  std::vector<std::optional<QCollatorSortKey>> keys(n);
-  // Keys cost a collation each: a long list shares them out, each thread
-  // with a collator of its own.
-  const size_t threads =
-      n < 8192 ? 1
-               : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
-  const auto make = [&](size_t part) {
-    const TextOrder order;
-    for (size_t i = part * n / threads; i < (part + 1) * n / threads; ++i) {
-      keys[i] = order.Key(items[i].text);
-    }
+  const TextOrder order;
+  std::vector<std::optional<QCollatorSortKey>> keys;
+  const size_t parts = PartsFor(n);
+  if (!order.folds_case()) {
+    // Keys cost a collation each; each thread has a collator of its own.
+    keys.resize(n);
+    InParts(parts, [&](size_t part) {
+      const TextOrder own;
+      for (size_t i = part * n / parts; i < (part + 1) * n / parts; ++i) {
+        keys[i] = own.Key(items[i].text);
+      }
+    });
+  }
+  const auto less = [&keys, &items](const TextOrder& by, uint32_t a,
+                                    uint32_t b) {
+    if (keys.empty()) return by.Compare(items[a].text, items[b].text) < 0;
+    return keys[a]->compare(*keys[b]) < 0;
   };
-  {
-    std::vector<std::jthread> helpers;
-    for (size_t part = 1; part < threads; ++part)
-      helpers.emplace_back(make, part);
-    make(0);
+  std::vector<uint32_t> sorted(n);
+  std::iota(sorted.begin(), sorted.end(), 0u);
+  // Hits come album by album in the store's order: sorting each album's
+  // items usually leaves the whole in order, which one pass confirms.
+  InParts(parts, [&](size_t part) {
+    const TextOrder own;
+    const auto by = [&](uint32_t a, uint32_t b) { return less(own, a, b); };
+    size_t begin = part * n / parts;
+    const size_t stop = (part + 1) * n / parts;
+    while (begin > 0 && begin < n &&
+           items[begin].record == items[begin - 1].record) {
+      ++begin;
+    }
+    while (begin < stop) {
+      size_t end = begin + 1;
+      while (end < n && items[end].record == items[begin].record) ++end;
+      std::stable_sort(sorted.begin() + static_cast<std::ptrdiff_t>(begin),
+                       sorted.begin() + static_cast<std::ptrdiff_t>(end), by);
+      begin = end;
+    }
+  });
+  bool in_order = true;
+  for (size_t i = 1; i < n && in_order; ++i) {  // between albums
+    if (items[i].record != items[i - 1].record &&
+        less(order, sorted[i], sorted[i - 1])) {
+      in_order = false;
+    }
   }
-  std::vector<ContentsModel::KeyedItem> keyed;
-  keyed.reserve(n);
-  for (size_t i = 0; i < n; ++i) {
-    keyed.push_back({std::move(items[i]), std::move(*keys[i])});
+  // Still stable: equal items keep the order they were found in.
+  if (!in_order) {
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](uint32_t a, uint32_t b) { return less(order, a, b); });
   }
-  std::stable_sort(
-      keyed.begin(), keyed.end(),
-      [](const ContentsModel::KeyedItem& a, const ContentsModel::KeyedItem& b) {
-        return a.key.compare(b.key) < 0;
-      });
-  return keyed;
+  std::vector<ContentsItem> result;
+  result.reserve(n);
+  for (uint32_t i : sorted) result.push_back(std::move(items[i]));
+  return result;
 }
 
 }  // namespace vellumix

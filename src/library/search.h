@@ -80,10 +80,8 @@ std::vector<ContentsItem> SearchTracks(const TrackIndex& index,
 void FilterContents(std::vector<ContentsItem>* items, std::string_view word,
                     const SearchLowering& lowering);
 
-// The items with their sort keys, in the order of a sorted list; equal
-// texts keep their order.
-std::vector<ContentsModel::KeyedItem> SortItems(
-    std::vector<ContentsItem> items);
+// The items in the order of a sorted list; equal texts keep their order.
+std::vector<ContentsItem> SortItems(std::vector<ContentsItem> items);
 
 // Runs searches on a thread of its own; the newest search's result arrives
 // through finished() on the window thread.
@@ -104,7 +102,7 @@ class TrackSearch : public QObject {
   // Starts a search; an earlier one still running is dropped.
   void Start(Request request);
   // The newest result, sorted as the list shows it, once finished() came.
-  std::vector<ContentsModel::KeyedItem> TakeResult();
+  std::vector<ContentsItem> TakeResult();
 
  Q_SIGNALS:
   void finished();
@@ -115,7 +113,7 @@ class TrackSearch : public QObject {
   QThreadPool worker_;
   std::shared_ptr<std::atomic<int>> generation_ =
       std::make_shared<std::atomic<int>>(0);
-  std::vector<ContentsModel::KeyedItem> result_;
+  std::vector<ContentsItem> result_;
   // The index last read, and the file it came from; used by the worker.
   std::mutex index_mutex_;
   std::shared_ptr<const TrackIndex> index_;

@@ -19,6 +19,9 @@ class TextOrder {
   QCollatorSortKey Key(std::string_view text) const;
   // Negative, zero or positive as `a` sorts before, with or after `b`.
   int Compare(std::string_view a, std::string_view b) const;
+  // True where Compare needs no collator (the C locale): comparing is then
+  // cheaper than making keys.
+  bool folds_case() const { return fold_case_; }
 
  private:
   QCollator collator_;

@@ -161,16 +161,31 @@ class SearchTest : public QObject {
     QCOMPARE(items[0].record,
              store_->Record(store_->FindAlbum("1991 - Nevermind")));
     QCOMPARE(items[0].image, int{kSearchImage});
-    const std::vector<ContentsModel::KeyedItem> sorted = SortItems(
+    const std::vector<ContentsItem> sorted = SortItems(
         SearchTracks(*index_, {"music"}, *directory_, rules, lowering));
     QStringList texts;
-    for (const auto& keyed : sorted)
-      texts << QString::fromStdString(keyed.item.text);
+    for (const ContentsItem& item : sorted)
+      texts << QString::fromStdString(item.text);
     QCOMPARE(texts.first(), QStringLiteral("1991 - Nevermind"));
     QCOMPARE(texts.last(), QStringLiteral("Help \\ 02 - Yesterday.flac"));
     QCOMPARE(texts.indexOf(QStringLiteral("Help")) + 1,
              texts.indexOf(QStringLiteral("Help \\ 01 - Help.mp3")));
-    QCOMPARE(sorted.front().item.image, int{kMusicImage});
+    QCOMPARE(sorted.front().image, int{kMusicImage});
+  }
+
+  void SortingAlbumsOutOfOrder() {
+    const AlbumRef a = store_->Record(0), b = store_->Record(1);
+    std::vector<ContentsItem> items = {{"b \\ 2", a, 0}, {"b", a, 1},
+                                       {"a \\ 1", b, 0}, {"a", b, 1},
+                                       {"A", b, 1}};
+    QStringList texts;
+    for (const ContentsItem& item : SortItems(std::move(items))) {
+      texts << QString::fromStdString(item.text);
+    }
+    // Equal apart from case: in the order found.
+    QCOMPARE(texts, QStringList({QStringLiteral("a"), QStringLiteral("A"),
+                                 QStringLiteral("a \\ 1"), QStringLiteral("b"),
+                                 QStringLiteral("b \\ 2")}));
   }
 
   void DamagedIndexes() {
