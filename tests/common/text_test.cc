@@ -298,8 +298,9 @@ class CommonTest : public QObject {
     const uint64_t before =
         static_cast<uint64_t>(std::time(nullptr)) * 10000000ULL;
     const uint64_t now = clock.FileTimeNow();
+    // time() reads a coarse clock that may lag a second boundary behind.
     const uint64_t after =
-        static_cast<uint64_t>(std::time(nullptr) + 1) * 10000000ULL;
+        static_cast<uint64_t>(std::time(nullptr) + 2) * 10000000ULL;
     constexpr uint64_t k1970 = 116444736000000000ULL;
     QVERIFY(now >= k1970 + before && now <= k1970 + after);
     const uint32_t tick = clock.TickCount();
