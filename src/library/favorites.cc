@@ -7,6 +7,9 @@
 
 #include <QDir>
 #include <QStandardPaths>
+#include <deque>
+#include <map>
+#include <utility>
 
 #include "common/atomic_file.h"
 #include "common/path.h"
@@ -88,9 +91,8 @@ std::vector<ContentsItem> Favorites::LoadFavorites(
   return items;
 }
 
-bool Favorites::AddToFavorites(const std::vector<std::string>& entries) const {
-  std::string contents;
-  if (ReadFile(path_, &contents) == Read::kFailed) return false;
+std::string WithEntries(std::string contents,
+                        const std::vector<std::string>& entries) {
   // A last line without its end is finished first, so that the first new
   // entry does not run into it.
   if (!contents.empty() && !contents.ends_with("\r\n")) {
@@ -103,7 +105,28 @@ bool Favorites::AddToFavorites(const std::vector<std::string>& entries) const {
     contents += entry;
     contents += "\r\n";
   }
-  return WriteFileAtomically(path_, contents);
+  return contents;
+}
+
+std::string WithoutLines(std::string_view contents,
+                         const std::vector<FavoriteLine>& lines,
+                         const std::vector<bool>& dropped) {
+  std::string kept;
+  kept.reserve(contents.size());
+  size_t at = 0;
+  for (size_t i = 0; i < lines.size() && i < dropped.size(); ++i) {
+    if (!dropped[i]) continue;
+    kept.append(contents, at, lines[i].begin - at);
+    at = lines[i].end;
+  }
+  kept.append(contents, at, std::string_view::npos);
+  return kept;
+}
+
+bool Favorites::AddToFavorites(const std::vector<std::string>& entries) const {
+  std::string contents;
+  if (ReadFile(path_, &contents) == Read::kFailed) return false;
+  return WriteFileAtomically(path_, WithEntries(std::move(contents), entries));
 }
 
 bool Favorites::RemoveFromFavorites(const std::vector<ContentsItem>& removed,
@@ -112,37 +135,26 @@ bool Favorites::RemoveFromFavorites(const std::vector<ContentsItem>& removed,
   std::string contents;
   if (ReadFile(path_, &contents) != Read::kRead) return false;
   const std::vector<FavoriteLine> lines = FavoriteLines(contents);
-  // What each line shows, to find the lines of the removed items.
-  std::vector<std::optional<ListEntry>> shown;
-  shown.reserve(lines.size());
+  // The lines that show as each item, in file order.
+  std::map<std::pair<std::string, std::string>, std::deque<size_t>> shown;
   EntryAttacher attacher(&directory, &rules);
-  for (const FavoriteLine& line : lines) {
-    shown.push_back(attacher.AttachPath(line.text, kFavoritesImage));
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (auto entry = attacher.AttachPath(lines[i].text, kFavoritesImage)) {
+      shown[{std::move(entry->item.text), entry->item.record->folder_path}]
+          .push_back(i);
+    }
   }
   std::vector<bool> dropped(lines.size(), false);
   bool any = false;
   for (const ContentsItem& item : removed) {
-    for (size_t i = 0; i < lines.size(); ++i) {
-      if (dropped[i] || !shown[i] || shown[i]->item.text != item.text ||
-          shown[i]->item.record->folder_path != item.record->folder_path) {
-        continue;
-      }
-      dropped[i] = true;
-      any = true;
-      break;
-    }
+    const auto found = shown.find({item.text, item.record->folder_path});
+    if (found == shown.end() || found->second.empty()) continue;
+    dropped[found->second.front()] = true;
+    found->second.pop_front();
+    any = true;
   }
   if (!any) return true;
-  std::string kept;
-  kept.reserve(contents.size());
-  size_t at = 0;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (!dropped[i]) continue;
-    kept.append(contents, at, lines[i].begin - at);
-    at = lines[i].end;
-  }
-  kept.append(contents, at, std::string::npos);
-  return WriteFileAtomically(path_, kept);
+  return WriteFileAtomically(path_, WithoutLines(contents, lines, dropped));
 }
 
 }  // namespace vellumix

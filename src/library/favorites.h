@@ -32,6 +32,17 @@ struct FavoriteLine {
 // entry.
 std::vector<FavoriteLine> FavoriteLines(std::string_view contents);
 
+// `contents` with `entries` added as lines at the end: a last line without
+// its end is finished first, and an entry holding CR or LF is left out.
+std::string WithEntries(std::string contents,
+                        const std::vector<std::string>& entries);
+
+// `contents` without the lines of `lines` whose `dropped` is set; every
+// other byte stays.
+std::string WithoutLines(std::string_view contents,
+                         const std::vector<FavoriteLine>& lines,
+                         const std::vector<bool>& dropped);
+
 class Favorites {
  public:
   explicit Favorites(std::string path) : path_(std::move(path)) {}
