@@ -29,6 +29,20 @@ void AlbumTreeView::BuildAlbumTree(std::vector<TreeArtistNode> plan,
   scrollTo(model_->FavoritesRoot());
 }
 
+void AlbumTreeView::ExpandArtists(bool expand) {
+  const QModelIndex music = model_->MusicRoot();
+  const int artists = model_->rowCount(music);
+  setUpdatesEnabled(false);
+  // With a layout pending, the view only notes each artist's state; laid
+  // out one by one, each change would search and shift the visible rows.
+  scheduleDelayedItemsLayout();
+  for (int artist = 0; artist < artists; ++artist) {
+    setExpanded(model_->index(artist, 0, music), expand);
+  }
+  executeDelayedItemsLayout();
+  setUpdatesEnabled(true);
+}
+
 void AlbumTreeView::mousePressEvent(QMouseEvent* event) {
   input_modifiers_ = event->modifiers();
   QTreeView::mousePressEvent(event);

@@ -27,6 +27,10 @@ class AlbumTreeView : public QTreeView {
   QModelIndex latest_root() const { return model_->LatestRoot(); }
   QModelIndex music_root() const { return model_->MusicRoot(); }
 
+  // Opens (or closes) every artist under Music; Music itself and the other
+  // roots stay as they are.
+  void ExpandArtists(bool expand);
+
   // Makes `index` the current item, selected; invalid removes the selection.
   void SelectItem(const QModelIndex& index);
 

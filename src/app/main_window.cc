@@ -576,7 +576,7 @@ void MainWindow::RunCommand(int id, intptr_t param) {
       break;
     case kExpandAll:
     case kCollapseAll:
-      ExpandArtists(id == kExpandAll);
+      album_tree_->ExpandArtists(id == kExpandAll);
       break;
     case kRefresh:
       album_store_->ClearAlbumStore();
@@ -621,16 +621,6 @@ void MainWindow::CheckView(int view) {
   for (int position = 0; position < 3; ++position) {
     menu_.view->actions()[position]->setChecked(position == view);
   }
-}
-
-void MainWindow::ExpandArtists(bool expand) {
-  const QModelIndex music = album_tree_->music_root();
-  const AlbumTreeModel* model = album_tree_->tree_model();
-  album_tree_->setUpdatesEnabled(false);
-  for (int child = 0; child < model->rowCount(music); ++child) {
-    album_tree_->setExpanded(model->index(child, 0, music), expand);
-  }
-  album_tree_->setUpdatesEnabled(true);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

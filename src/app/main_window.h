@@ -160,7 +160,6 @@ class MainWindow : public QMainWindow {
   void SwitchToTreeOrList(int view);
   void SwitchToJukebox();
   void CheckView(int view);
-  void ExpandArtists(bool expand);
   void ShowOptions(int page);
   void ShowAbout();
   void GetAlbumCover();

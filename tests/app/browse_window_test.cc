@@ -384,6 +384,35 @@ class BrowseWindowTest : public QObject {
     QCOMPARE(QApplication::focusWidget(), search);
   }
 
+  void ExpandAndCollapseAllChangeTheArtistsOnly() {
+    Start();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    AlbumTreeView* tree = window_->album_tree();
+    const QModelIndex music = tree->music_root();
+    const QModelIndex bleach = tree->tree_model()->AlbumIndex(
+        window_->album_store()->FindAlbum("Nirvana - Bleach"));
+    const auto artists_open = [&] {
+      int open = 0;
+      for (int row = 0; row < tree->model()->rowCount(music); ++row) {
+        open += tree->isExpanded(tree->model()->index(row, 0, music));
+      }
+      return open;
+    };
+    window_->RunCommand(kExpandAll);
+    QCOMPARE(artists_open(), 2);
+    QVERIFY(tree->isExpanded(music));
+    QVERIFY(!tree->visualRect(bleach).isEmpty());  // laid out at once
+    QCOMPARE(tree->indexAt(tree->visualRect(bleach).center()), bleach);
+    window_->RunCommand(kCollapseAll);
+    QCOMPARE(artists_open(), 0);
+    QVERIFY(tree->isExpanded(music));
+    QVERIFY(tree->visualRect(bleach).isEmpty());
+    tree->scrollTo(bleach);  // reveals it again, opening its artist
+    QVERIFY(tree->isExpanded(bleach.parent()));
+    QVERIFY(!tree->visualRect(bleach).isEmpty());
+  }
+
   void TabCyclesThePanes_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
