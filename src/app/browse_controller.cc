@@ -107,6 +107,7 @@ void BrowseController::ListAlbumThumbnails(const QModelIndex& first_child,
   }
   std::vector<ContentsItem> items;
   const int end = std::min(row + albums, store->size());
+  items.reserve(static_cast<size_t>(std::max(end - row, 0)));
   for (int k = row; k < end; ++k) {
     if (k == row) SetCurrentAlbum(store->Record(k)->folder_path);
     items.push_back({store->DisplayName(k), store->Record(k), kFolderImage});

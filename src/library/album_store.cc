@@ -1,6 +1,7 @@
 #include "library/album_store.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace vellumix {
 namespace {
@@ -9,9 +10,29 @@ QString Shown(const std::string& name) {
   return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
+size_t RecordHash(const AlbumRecord* record) {
+  // Addresses of records step by their size; mixed (splitmix64's finish),
+  // their low bits spread over the slots.
+  uint64_t z = reinterpret_cast<uintptr_t>(record);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return static_cast<size_t>(z ^ (z >> 31));
+}
+
+// Puts `row` into the first free slot from `hash` on.
+void PutRow(std::vector<int>* slots, size_t hash, int row) {
+  const size_t mask = slots->size() - 1;
+  size_t at = hash & mask;
+  while ((*slots)[at] >= 0) at = (at + 1) & mask;
+  (*slots)[at] = row;
+}
+
 }  // namespace
 
-AlbumStore::AlbumStore(QObject* parent) : SortedListModel(parent) {}
+AlbumStore::AlbumStore(QObject* parent) : SortedListModel(parent) {
+  static_assert(std::is_nothrow_move_constructible_v<Row>,
+                "a growing vector of rows would copy them");
+}
 
 AlbumStore::~AlbumStore() = default;
 
@@ -21,15 +42,15 @@ std::vector<AlbumStore::Row> AlbumStore::MakeRows(
   rows.reserve(entries.size());
   for (AlbumEntry& entry : entries) {
     const uint64_t hash = FoldedHash(entry.display_name);
-    rows.push_back({std::move(entry.display_name), std::move(entry.record),
-                    hash, std::nullopt});
+    rows.push_back(
+        {std::move(entry.display_name), std::move(entry.record), hash, {}});
   }
   return rows;
 }
 
 void AlbumStore::EnsureKeys(std::vector<Row>* rows) {
   for (Row& row : *rows) {
-    if (!row.key) row.key = order_.Key(row.name);
+    if (!row.key.made()) row.key.Make(order_.Key(row.name));
   }
 }
 
@@ -52,9 +73,7 @@ void AlbumStore::FlushAlbums() { Merge({}, /*all=*/true); }
 void AlbumStore::Merge(std::vector<AlbumEntry> entries, bool all) {
   std::vector<Row> added = MakeRows(std::move(entries));
   EnsureKeys(&added);
-  const auto less = [](const Row& a, const Row& b) {
-    return a.key->compare(*b.key) < 0;
-  };
+  const auto less = [](const Row& a, const Row& b) { return a.key < b.key; };
   const size_t old_size = rows_.size();
   queue_.insert(queue_.end(), std::make_move_iterator(added.begin()),
                 std::make_move_iterator(added.end()));
@@ -67,57 +86,58 @@ void AlbumStore::Merge(std::vector<AlbumEntry> entries, bool all) {
   }
   std::vector<Row> merged = std::move(queue_);
   queue_.clear();
-  Reindex(MergeRows(&rows_, std::move(merged), less), old_size);
+  Reindex(old_size, MergeRows(&rows_, std::move(merged), less));
 }
 
 void AlbumStore::AddSortedAlbums(std::vector<AlbumEntry> entries) {
   if (!rows_.empty() || !queue_.empty()) return AddAlbums(std::move(entries));
   AppendRows(&rows_, MakeRows(std::move(entries)));
   rows_keyed_ = false;
-  Reindex(/*moved=*/false, 0);
+  Reindex(0, /*moved=*/false);
 }
 
-void AlbumStore::Reindex(bool moved, size_t old_size) {
-  const size_t from = moved ? 0 : old_size;
-  if (moved) {
-    by_name_.clear();
-    by_record_.clear();
+void AlbumStore::Reindex(size_t old_size, bool moved) {
+  size_t from = old_size;
+  if (moved || rows_.size() * 2 > by_name_.size()) {
+    size_t slots = 16;
+    while (slots < rows_.size() * 2) slots *= 2;
+    by_name_.assign(slots, -1);
+    by_record_.assign(slots, -1);
+    from = 0;
   }
-  by_name_.reserve(rows_.size());
-  by_record_.reserve(rows_.size());
   for (size_t row = from; row < rows_.size(); ++row) {
-    by_name_.emplace_back(rows_[row].folded_hash, static_cast<int>(row));
-    by_record_.emplace_back(rows_[row].record.get(), static_cast<int>(row));
+    PutRow(&by_name_, static_cast<size_t>(rows_[row].folded_hash),
+           static_cast<int>(row));
+    PutRow(&by_record_, RecordHash(rows_[row].record.get()),
+           static_cast<int>(row));
   }
-  // The rows before `from` are in order already: sort the new part and merge.
-  const auto sort_from = [from](auto* pairs) {
-    const auto middle = pairs->begin() + static_cast<std::ptrdiff_t>(from);
-    std::sort(middle, pairs->end());
-    std::inplace_merge(pairs->begin(), middle, pairs->end());
-  };
-  sort_from(&by_name_);
-  sort_from(&by_record_);
 }
 
 int AlbumStore::FindAlbum(const std::string& name) const {
+  if (by_name_.empty()) return -1;
   const uint64_t hash = FoldedHash(name);
+  const size_t mask = by_name_.size() - 1;
   std::string folded;  // made when a row of the same hash needs it
-  for (auto it = std::lower_bound(by_name_.begin(), by_name_.end(),
-                                  std::make_pair(hash, -1));
-       it != by_name_.end() && it->first == hash; ++it) {
-    // Candidates come in row order; a hash may be shared by other names.
+  for (size_t at = static_cast<size_t>(hash) & mask; by_name_[at] >= 0;
+       at = (at + 1) & mask) {
+    const Row& row = rows_[static_cast<size_t>(by_name_[at])];
+    if (row.folded_hash != hash) continue;
     if (folded.empty()) folded = FoldedText(name);
-    if (FoldedText(rows_[static_cast<size_t>(it->second)].name) == folded) {
-      return it->second;
-    }
+    if (FoldedText(row.name) == folded) return by_name_[at];
   }
   return -1;
 }
 
 int AlbumStore::RowOf(const AlbumRecord* record) const {
-  const auto it = std::lower_bound(by_record_.begin(), by_record_.end(),
-                                   std::make_pair(record, -1));
-  return it != by_record_.end() && it->first == record ? it->second : -1;
+  if (by_record_.empty()) return -1;
+  const size_t mask = by_record_.size() - 1;
+  for (size_t at = RecordHash(record) & mask; by_record_[at] >= 0;
+       at = (at + 1) & mask) {
+    if (rows_[static_cast<size_t>(by_record_[at])].record.get() == record) {
+      return by_record_[at];
+    }
+  }
+  return -1;
 }
 
 void AlbumStore::ClearAlbumStore() {

@@ -6,7 +6,6 @@
 #include <QCollatorSortKey>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,25 +74,30 @@ class AlbumStore : public SortedListModel {
     std::string name;
     AlbumRef record;
     uint64_t folded_hash;
-    // Made when a merge first needs it; a cached load needs none.
-    std::optional<QCollatorSortKey> key;
+    RowKey key;  // a cached load needs none
   };
 
   std::vector<Row> MakeRows(std::vector<AlbumEntry> entries) const;
   void EnsureKeys(std::vector<Row>* rows);
   void Merge(std::vector<AlbumEntry> entries, bool all);
-  // Brings the look-ups up to date after rows came or moved.
-  void Reindex(bool moved, size_t old_size);
+  // Brings the look-ups up to date after rows were added from `old_size` on,
+  // and the rows before it `moved` or not.
+  void Reindex(size_t old_size, bool moved);
+
+  // Queued rows are merged once they are this part of the rows, so that a
+  // load of n rows in many batches costs a few passes over them in all.
+  static constexpr size_t kQueueShare = 8;
 
   TextOrder order_;
   std::vector<Row> rows_;
   std::vector<Row> queue_;
   bool rows_keyed_ = true;  // every row has its key
   QVariant row_icon_;
-  // (folded-name hash, row) and (record, row), each sorted, for look-ups by
-  // binary search.
-  std::vector<std::pair<uint64_t, int>> by_name_;
-  std::vector<std::pair<const AlbumRecord*, int>> by_record_;
+  // Open-addressing tables of rows, by folded-name hash and by record, at
+  // most half full; -1 marks a free slot. Rows go in in row order, so along
+  // one probe sequence equal names come first row first.
+  std::vector<int> by_name_;
+  std::vector<int> by_record_;
 };
 
 // The order of the Latest list: -1 when a is newer than b, +1 otherwise, so

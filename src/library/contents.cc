@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <type_traits>
 
 #include "common/path.h"
 #include "common/text.h"
@@ -50,7 +51,10 @@ AlbumTracks ListTrackItems(const AlbumRef& record,
   return tracks;
 }
 
-ContentsModel::ContentsModel(QObject* parent) : SortedListModel(parent) {}
+ContentsModel::ContentsModel(QObject* parent) : SortedListModel(parent) {
+  static_assert(std::is_nothrow_move_constructible_v<Row>,
+                "a growing vector of rows would copy them");
+}
 
 void ContentsModel::Reset(ContentsForm form) {
   beginResetModel();
@@ -68,7 +72,7 @@ std::vector<ContentsModel::Row> ContentsModel::MakeRows(
   std::vector<Row> rows;
   rows.reserve(items.size());
   for (ContentsItem& item : items) {
-    rows.push_back({std::move(item), std::nullopt, {}, false});
+    rows.push_back({std::move(item), {}, {}, false});
   }
   return rows;
 }
@@ -82,7 +86,7 @@ void ContentsModel::AddItems(std::vector<ContentsItem> items) {
   std::vector<Row> added = MakeRows(std::move(items));
   const auto ensure_keys = [this](std::vector<Row>* rows) {
     for (Row& row : *rows) {
-      if (!row.key) row.key = order_.Key(row.item.text);
+      if (!row.key.made()) row.key.Make(order_.Key(row.item.text));
     }
   };
   ensure_keys(&added);
@@ -90,9 +94,8 @@ void ContentsModel::AddItems(std::vector<ContentsItem> items) {
     ensure_keys(&items_);  // once: keys stay with their rows
     items_keyed_ = true;
   }
-  MergeRows(&items_, std::move(added), [](const Row& a, const Row& b) {
-    return a.key->compare(*b.key) < 0;
-  });
+  MergeRows(&items_, std::move(added),
+            [](const Row& a, const Row& b) { return a.key < b.key; });
 }
 
 void ContentsModel::AddOrderedItems(std::vector<ContentsItem> items) {

@@ -4,7 +4,7 @@
 #define VELLUMIX_LIBRARY_CONTENTS_H_
 
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -103,8 +103,8 @@ class ContentsModel : public SortedListModel {
  private:
   struct Row {
     ContentsItem item;
-    std::optional<QCollatorSortKey> key;  // made when a merge needs it
-    QVariant picture;                     // a QImage, decoded elsewhere
+    RowKey key;
+    QVariant picture;  // a QImage, decoded elsewhere
     mutable bool asked = false;
   };
 

@@ -1,18 +1,41 @@
 // A list model whose rows are kept in an order. New rows are merged into
 // place in one pass, and every persistent index (the selection, the current
-// row) moves with its row. Rows that arrive in many batches wait in a queue
-// until they are a fair part of the rows, so that a library of n rows costs
-// O(n log n) however it arrives, not one pass over every row per batch.
+// row) moves with its row.
 #ifndef VELLUMIX_LIBRARY_SORTED_LIST_MODEL_H_
 #define VELLUMIX_LIBRARY_SORTED_LIST_MODEL_H_
 
 #include <QAbstractListModel>
+#include <QCollatorSortKey>
 #include <algorithm>
 #include <iterator>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 namespace vellumix {
+
+// A row's collation key, made when a merge first needs it. QCollatorSortKey
+// has no move constructor, so a vector of rows holding one directly would
+// copy every row, text and all, whenever it grows; this holder moves, taking
+// only the key's shared reference, which cannot fail.
+class RowKey {
+ public:
+  RowKey() = default;
+  RowKey(RowKey&& other) noexcept : key_(std::move(other.key_)) {}
+  RowKey& operator=(RowKey&& other) noexcept {
+    key_ = std::move(other.key_);
+    return *this;
+  }
+
+  bool made() const { return key_.has_value(); }
+  void Make(QCollatorSortKey key) { key_.emplace(std::move(key)); }
+  bool operator<(const RowKey& other) const {
+    return key_->compare(*other.key_) < 0;
+  }
+
+ private:
+  std::optional<QCollatorSortKey> key_;
+};
 
 class SortedListModel : public QAbstractListModel {
  public:
@@ -27,9 +50,6 @@ class SortedListModel : public QAbstractListModel {
 
  protected:
   using QAbstractListModel::QAbstractListModel;
-
-  // Queued rows are merged once they are this part of the shown rows.
-  static constexpr size_t kQueueShare = 8;
 
   // Adds `added` at the end, in the order given.
   template <typename Row>
@@ -70,13 +90,9 @@ class SortedListModel : public QAbstractListModel {
                        });
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<int> moved_to(order.size());
-    std::vector<Row> merged;
-    merged.reserve(rows->size());
     for (size_t at = 0; at < order.size(); ++at) {
       moved_to[static_cast<size_t>(order[at])] = static_cast<int>(at);
-      merged.push_back(std::move((*rows)[static_cast<size_t>(order[at])]));
     }
-    *rows = std::move(merged);
     const QModelIndexList from = persistentIndexList();
     QModelIndexList to;
     to.reserve(from.size());
@@ -84,33 +100,19 @@ class SortedListModel : public QAbstractListModel {
       to.append(this->index(moved_to[static_cast<size_t>(index.row())],
                             index.column()));
     }
+    // In place, a cycle at a time: a second array of rows would double the
+    // memory of a large store for a moment. `order` becomes the scratch
+    // copy of where each row goes.
+    order = std::move(moved_to);
+    for (size_t at = 0; at < order.size(); ++at) {
+      while (order[at] != static_cast<int>(at)) {
+        const size_t target = static_cast<size_t>(order[at]);
+        std::swap((*rows)[at], (*rows)[target]);
+        std::swap(order[at], order[target]);
+      }
+    }
     changePersistentIndexList(from, to);
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-    return true;
-  }
-
-  // Holds `added` back in `queue` and merges the queue into `rows` once it is
-  // large enough: each merge grows the rows by a share, so the passes over
-  // them add up to a few times their number. True when rows were added.
-  template <typename Row, typename Less>
-  bool QueueRows(std::vector<Row>* rows, std::vector<Row>* queue,
-                 std::vector<Row> added, const Less& less) {
-    queue->insert(queue->end(), std::make_move_iterator(added.begin()),
-                  std::make_move_iterator(added.end()));
-    if (queue->empty() || queue->size() * kQueueShare < rows->size()) {
-      return false;
-    }
-    return FlushRows(rows, queue, less);
-  }
-
-  // Merges whatever waits in `queue`. True when rows were added.
-  template <typename Row, typename Less>
-  bool FlushRows(std::vector<Row>* rows, std::vector<Row>* queue,
-                 const Less& less) {
-    if (queue->empty()) return false;
-    std::vector<Row> added = std::move(*queue);
-    queue->clear();
-    MergeRows(rows, std::move(added), less);
     return true;
   }
 };
