@@ -91,7 +91,16 @@ void LibraryLoader::OnBatch(int generation, ScanBatch batch) {
 void LibraryLoader::OnScanComplete(int generation) {
   if (!current_ || generation != current_->id) return;
   store_->FlushAlbums();
-  Q_EMIT scanFinished(store_->size() > 0);
+  // The library-ready work follows in a pass of its own, so that the window
+  // thread is never held for both at once.
+  QMetaObject::invokeMethod(
+      this,
+      [this, generation] {
+        if (current_ && generation == current_->id) {
+          Q_EMIT scanFinished(store_->size() > 0);
+        }
+      },
+      Qt::QueuedConnection);
 }
 
 void LibraryLoader::StartTrackIndex(std::string path) {
