@@ -147,11 +147,12 @@ PreparedCache PrepareAlbumCache(const std::string& path, bool remove_the) {
   return prepared;
 }
 
-void ScannedTracks::Keep(std::unique_ptr<const ScanBatch> batch,
+void ScannedTracks::Keep(std::unique_ptr<ScanBatch> batch,
                          const std::vector<AlbumEntry>& albums) {
   for (size_t i = 0; i < albums.size(); ++i) {
     lines_.emplace_back(albums[i].record.get(), batch->TrackLines(i));
   }
+  batch->ReleaseAlbums();  // the records have their own copies
   batches_.push_back(std::move(batch));
   sorted_ = false;
 }

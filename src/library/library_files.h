@@ -51,14 +51,14 @@ PreparedCache PrepareAlbumCache(const std::string& path, bool remove_the);
 // brought them, so that they are not copied.
 class ScannedTracks {
  public:
-  // Keeps `batch`, whose albums became `albums`.
-  void Keep(std::unique_ptr<const ScanBatch> batch,
+  // Keeps the track lines of `batch`, whose albums became `albums`.
+  void Keep(std::unique_ptr<ScanBatch> batch,
             const std::vector<AlbumEntry>& albums);
   // The track lines of `record`; none when no batch brought it.
   std::string_view Lines(const AlbumRecord* record);
 
  private:
-  std::vector<std::unique_ptr<const ScanBatch>> batches_;
+  std::vector<std::unique_ptr<ScanBatch>> batches_;
   std::vector<std::pair<const AlbumRecord*, std::string_view>> lines_;
   bool sorted_ = true;
 };

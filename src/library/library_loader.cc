@@ -83,8 +83,7 @@ void LibraryLoader::FinishOne(const std::shared_ptr<Generation>& generation) {
 void LibraryLoader::OnBatch(int generation, ScanBatch batch) {
   if (!current_ || generation != current_->id) return;
   std::vector<AlbumEntry> albums = batch.TakeAlbums();
-  scanned_tracks_.Keep(std::make_unique<const ScanBatch>(std::move(batch)),
-                       albums);
+  scanned_tracks_.Keep(std::make_unique<ScanBatch>(std::move(batch)), albums);
   store_->QueueAlbums(std::move(albums));
 }
 

@@ -359,36 +359,40 @@ std::vector<AlbumEntry> ScanBatch::TakeAlbums() const {
   for (const Album& album : albums_) {
     auto record = std::make_shared<AlbumRecord>();
     record->folder_path =
-        text_.substr(album.at + album.name_size, album.path_size);
+        names_.substr(album.name_at + album.name_size, album.path_size);
     record->format_index = album.format_index;
     record->folder_time = album.folder_time;
     entries.push_back(
-        {text_.substr(album.at, album.name_size), std::move(record)});
+        {names_.substr(album.name_at, album.name_size), std::move(record)});
   }
   return entries;
 }
 
 std::string_view ScanBatch::TrackLines(size_t i) const {
   const Album& album = albums_[i];
-  return std::string_view(text_).substr(
-      album.at + album.name_size + album.path_size, album.tracks_size);
+  return std::string_view(tracks_).substr(album.tracks_at, album.tracks_size);
 }
 
 void ScanBatch::Add(std::string_view display_name, std::string_view folder_path,
                     uint32_t format_index, uint32_t folder_time) {
-  albums_.push_back({text_.size(), display_name.size(), folder_path.size(), 0,
-                     format_index, folder_time});
-  text_ += display_name;
-  text_ += folder_path;
+  albums_.push_back({names_.size(), display_name.size(), folder_path.size(),
+                     tracks_.size(), 0, format_index, folder_time});
+  names_ += display_name;
+  names_ += folder_path;
 }
 
 void ScanBatch::AddTrack(std::string_view name) {
   if (name.find_first_of("\r\n") != std::string_view::npos) return;
-  const size_t before = text_.size();
-  text_ += '\\';  // the track marker
-  text_ += name;
-  text_ += "\r\n";
-  albums_.back().tracks_size += text_.size() - before;
+  const size_t before = tracks_.size();
+  tracks_ += '\\';  // the track marker
+  tracks_ += name;
+  tracks_ += "\r\n";
+  albums_.back().tracks_size += tracks_.size() - before;
+}
+
+void ScanBatch::ReleaseAlbums() {
+  names_ = {};
+  albums_ = {};
 }
 
 int ScanPool::DefaultThreads() {

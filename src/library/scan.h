@@ -69,17 +69,22 @@ class ScanBatch {
            uint32_t format_index, uint32_t folder_time);
   // Appends to the track lines of the album added last.
   void AddTrack(std::string_view name);
+  // Frees what the records were made of; the track lines stay where they
+  // are.
+  void ReleaseAlbums();
 
  private:
   struct Album {
-    size_t at;  // display name, folder path, track lines, back to back
+    size_t name_at;  // display name and folder path, back to back
     size_t name_size;
     size_t path_size;
+    size_t tracks_at;
     size_t tracks_size;
     uint32_t format_index;
     uint32_t folder_time;
   };
-  std::string text_;
+  std::string names_;
+  std::string tracks_;
   std::vector<Album> albums_;
 };
 

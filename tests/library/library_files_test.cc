@@ -171,7 +171,7 @@ class LibraryFilesTest : public QObject {
     ScanRoot(home_->Path("m"), {{"*.mp3", "*.flac"}, {}, 0}, std::stop_token(),
              [&](ScanBatch batch) {
                std::vector<AlbumEntry> albums = batch.TakeAlbums();
-               tracks.Keep(std::make_unique<const ScanBatch>(std::move(batch)),
+               tracks.Keep(std::make_unique<ScanBatch>(std::move(batch)),
                            albums);
                store.AddAlbums(std::move(albums));
              });

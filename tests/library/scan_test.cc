@@ -126,8 +126,7 @@ Outcome ScanEverything(const std::string& root, const ScanSettings& settings,
               album.display_name, album.record->folder_path,
               album.record->format_index, album.record->folder_time);
         }
-        tracks.Keep(std::make_unique<const ScanBatch>(std::move(batch)),
-                    albums);
+        tracks.Keep(std::make_unique<ScanBatch>(std::move(batch)), albums);
         store.AddAlbums(std::move(albums));
       },
       threads);
