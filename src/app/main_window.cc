@@ -390,7 +390,7 @@ void MainWindow::FitToFrame() {
   if (isMinimized() || !isVisible()) return;
   // The saved size includes the frame, which is known only once the window
   // manager has framed the window: that may take a while after the show.
-  constexpr int kTries = 80, kTryInterval = 25;  // two seconds
+  constexpr int kTries = 200, kTryInterval = 25;  // five seconds
   const QMargins frame = windowHandle()->frameMargins();
   if (frame.isNull()) {
     if (++frame_tries_ < kTries) {

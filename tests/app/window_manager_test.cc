@@ -47,8 +47,9 @@ class WindowManagerTest : public QObject {
       QVERIFY(window);
       QVERIFY(QTest::qWaitForWindowExposed(window.get()));
       QTRY_VERIFY_WITH_TIMEOUT(!window->windowHandle()->frameMargins().isNull(),
-                               5000);
-      QTRY_COMPARE(window->frameGeometry().size(), QSize(640, 480));
+                               10000);
+      QTRY_COMPARE_WITH_TIMEOUT(window->frameGeometry().size(), QSize(640, 480),
+                                10000);
       window->RunCommand(kExit);
       QCOMPARE(testing::Number(store, "Xsize"), 640);
       QCOMPARE(testing::Number(store, "Ysize"), 480);
