@@ -45,7 +45,10 @@ void StatusPanes::Layout(int splitter, int window_width, int left) {
 }
 
 void StatusPanes::SetText(int part, const QString& text) {
-  parts_[static_cast<size_t>(part)]->setText(text);
+  QLabel* label = parts_[static_cast<size_t>(part)];
+  label->setText(text);
+  // The parts are narrow: a text they cut is read whole on hovering it.
+  label->setToolTip(text);
 }
 
 QString StatusPanes::Text(int part) const {

@@ -1,5 +1,6 @@
 // Latest, Favorites, the SearchBox and the random picks, through the real
 // window with the fake Shell and a fixed clock and tick.
+#include <QLabel>
 #include <QListView>
 #include <QSignalSpy>
 #include <QTest>
@@ -438,6 +439,21 @@ class AlbumListsWindowTest : public QObject {
     window_->TrayActivated(QSystemTrayIcon::Context);
     QCOMPARE(shell_.files.size(), size_t{1});
     QTRY_VERIFY(window_->cover()->cover_popup() != nullptr);
+  }
+
+  void AStatusTextCutByItsPartStaysReadable() {
+    Start();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    AlbumTreeView* tree = window_->album_tree();
+    tree->SelectItem(tree->latest_root());
+    const QString text = window_->status_panes()->Text(kListCountPart);
+    QLabel* part = nullptr;
+    for (QLabel* label : window_->status_panes()->findChildren<QLabel*>()) {
+      if (label->text() == text) part = label;
+    }
+    QVERIFY(part != nullptr);
+    QCOMPARE(part->toolTip(), text);
   }
 
   void AnAlbumListClosesTheAlbumsCover() {
