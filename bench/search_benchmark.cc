@@ -34,6 +34,7 @@
 #include "heartbeat.h"
 #include "library/album_store.h"
 #include "library/library_files.h"
+#include "library/temp_folder.h"
 #include "settings/settings.h"
 
 namespace {
@@ -149,6 +150,11 @@ int main(int argc, char** argv) {
   store.SettingAccess(Access::kWrite, "SchemeAlbum", &one);
   store.ReplaceList(SettingsList::kPaths, {root});
   store.ReplaceList(SettingsList::kFormats, {"*.mp3", "*.flac"});
+  // The start-up makes the temp folder; the files written ahead need it now.
+  if (PrepareTempFolder("bench") != TempFolderState::kUsable) {
+    std::fprintf(stderr, "the temp folder cannot be used\n");
+    return 1;
+  }
   WriteFileAtomically(AlbumCachePath("bench"), cache);
   const std::string index_path = TrackIndexPath("bench");
   WriteFileAtomically(index_path, index);

@@ -92,6 +92,13 @@ void AlbumListCommands::RemoveFromFavorites() {
       .RemoveFromFavorites(removed, *directory_->Current(), Rules());
 }
 
+std::string AlbumListCommands::IndexPath() const {
+  // No index is read from a cache folder that is not safely ours.
+  return window_->UsesTempFolder()
+             ? TrackIndexPath(window_->store().program_name())
+             : std::string();
+}
+
 void AlbumListCommands::Search(const QString& text) {
   std::vector<std::string> words = SearchWords(text);
   if (words.empty()) return;  // the list keeps what it shows
@@ -100,9 +107,8 @@ void AlbumListCommands::Search(const QString& text) {
   ContentsModel* contents = window_->contents_view()->contents();
   contents->Reset(ContentsForm::kSortedAlbums);
   search_generation_ = contents->generation();
-  search_->Start({std::move(words),
-                  TrackIndexPath(window_->store().program_name()),
-                  directory_->Current(), Rules()});
+  search_->Start(
+      {std::move(words), IndexPath(), directory_->Current(), Rules()});
 }
 
 void AlbumListCommands::ShowSearchResult() {
@@ -161,9 +167,8 @@ void AlbumListCommands::RandomTracks() {
   SetListForm(false);
   ContentsModel* contents = window_->contents_view()->contents();
   contents->Reset(ContentsForm::kUnsortedAlbums);
-  contents->AddItems(random_.RandomTracks(
-      TrackIndexPath(window_->store().program_name()), clock_->TickCount(),
-      *directory_->Current(), Rules()));
+  contents->AddItems(random_.RandomTracks(IndexPath(), clock_->TickCount(),
+                                          *directory_->Current(), Rules()));
   window_->status_panes()->SetText(kListCountPart,
                                    tr("Files : %1").arg(contents->size()));
   window_->contents_view()->SelectAll();

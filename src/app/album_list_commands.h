@@ -44,6 +44,8 @@ class AlbumListCommands : public QObject {
 
  private:
   EntryRules Rules() const;
+  // The track index, or nothing when the temp folder may not be used.
+  std::string IndexPath() const;
   // The ContentsList in a report form for an album list.
   void SetListForm(bool sorted);
   void ShowSearchResult();

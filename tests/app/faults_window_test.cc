@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "app/album_list_commands.h"
 #include "app/album_tree_view.h"
 #include "app/commands.h"
 #include "app/contents_view.h"
@@ -139,8 +140,23 @@ class FaultsWindowTest : public QObject {
     window_->RunCommand(kPlay);
     QVERIFY(shell_.files.empty());
     QCOMPARE(window_->status_panes()->Text(kListCountPart), why);
+    // Nor is a track index found there read by the search or the draws.
+    const std::string index =
+        home_->MakeFile("elsewhere/vellumix.001",
+                        home_->Path("music/A - One") + "\r\n\\01.mp3\r\n");
+    SearchBox* box = window_->status_panes()->search_box();
+    box->setText(QStringLiteral("one"));
+    QSignalSpy listed(window_->album_lists(), &AlbumListCommands::searchListed);
+    QTest::keyClick(box, Qt::Key_Return);
+    QVERIFY(listed.wait(5000));
+    QCOMPARE(window_->contents_view()->contents()->size(), 0);
+    window_->RunCommand(kRandomTracks);
+    QCOMPARE(window_->contents_view()->contents()->size(), 0);
     window_->close();
-    QVERIFY(QDir(QString::fromStdString(elsewhere)).isEmpty());
+    QCOMPARE(
+        QDir(QString::fromStdString(elsewhere))
+            .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+        QStringList{QStringLiteral("vellumix.001")});
   }
 
   void OnlyAFolderThatIsNotThereIsOutOfDate() {
