@@ -30,12 +30,14 @@
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "bench_support.h"
+#include "heartbeat.h"
 #include "library/album_store.h"
 #include "settings/settings.h"
 
 namespace {
 
 using namespace vellumix;
+using vellumix::bench::Heartbeat;
 
 // Answers the pickers from a script.
 class ScriptedPrompter : public bench::SilentPrompter {
@@ -56,31 +58,6 @@ class ScriptedPrompter : public bench::SilentPrompter {
     answers.pop_front();
     return true;
   }
-};
-
-class Heartbeat {
- public:
-  Heartbeat() {
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      const qint64 now = clock_.nsecsElapsed();
-      longest_ = std::max(longest_, now - last_);
-      last_ = now;
-    });
-  }
-  void Start() {
-    clock_.start();
-    last_ = 0;
-    longest_ = 0;
-    timer_.start(1);
-  }
-  void Stop() { timer_.stop(); }
-  double LongestMs() const { return static_cast<double>(longest_) / 1e6; }
-
- private:
-  QTimer timer_;
-  QElapsedTimer clock_;
-  qint64 last_ = 0;
-  qint64 longest_ = 0;
 };
 
 void WriteBytes(const std::string& path, const QByteArray& bytes) {

@@ -36,37 +36,13 @@
 #include "app/startup.h"
 #include "bench_support.h"
 #include "generate_collection.h"
+#include "heartbeat.h"
 #include "library/album_store.h"
 #include "library/library_loader.h"
 #include "settings/settings.h"
 
 namespace vellumix::bench {
 namespace {
-
-// The longest time between two ticks of a 1 ms timer, from Start() on.
-class Heartbeat {
- public:
-  Heartbeat() {
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      const qint64 now = clock_.nsecsElapsed();
-      longest_ = std::max(longest_, now - last_);
-      last_ = now;
-    });
-  }
-  void Start() {
-    clock_.start();
-    last_ = 0;
-    longest_ = 0;
-    timer_.start(1);
-  }
-  double LongestMs() const { return static_cast<double>(longest_) / 1e6; }
-
- private:
-  QTimer timer_;
-  QElapsedTimer clock_;
-  qint64 last_ = 0;
-  qint64 longest_ = 0;
-};
 
 struct Figure {
   std::vector<double> blocked;
