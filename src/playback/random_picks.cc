@@ -14,6 +14,7 @@ namespace {
 // Draws that land on album lines in a row before the index is checked for
 // any track line at all.
 constexpr int kMissesBeforeCheck = 1000;
+constexpr int kMissesBeforeGivingUp = 1 << 20;
 
 // The whole file, mapped read-only. The index is replaced by a rename, never
 // written in place, so the mapping stays whole.
@@ -78,6 +79,9 @@ std::vector<DrawnTrack> DrawTracks(std::string_view index, int count,
       if (!HasTrackLine(index.substr(0, size))) break;
       checked = true;
     }
+    // The generator has fixed points (a seed of 0 stays at 2^31 - 1): one
+    // that keeps landing off the track lines ends the draw.
+    if (misses >= kMissesBeforeGivingUp) break;
     const size_t r = generator->RandomBelow(size);
     // The line holding r starts after the nearest LF at or before it.
     const void* lf = memrchr(index.data(), '\n', r + 1);

@@ -89,6 +89,14 @@ class RandomPicksTest : public QObject {
                  {QStringLiteral("/m/A/t.mp3"), QStringLiteral("/m/A/t.mp3")}));
   }
 
+  void AGeneratorStuckOnAnAlbumLineEndsTheDraw() {
+    // Seeded with 0, the generator stays at 2^31 - 1: every draw lands on
+    // byte 1 of these 14, in the album line, though the index holds a track.
+    RandomGenerator generator;
+    generator.RandomSeed(0);
+    QVERIFY(DrawTracks("/m/A\r\n\\1.mp3\r\n", 10, &generator).empty());
+  }
+
   void RandomTracksFromTheIndexFile() {
     testing::TestHome home;
     AlbumStore store;
