@@ -91,8 +91,10 @@ bool IsWebAddress(std::string_view address) {
 std::vector<CoverCandidate> ReadMusicBrainzAnswer(
     std::string_view body, std::string_view musicbrainz_server,
     std::string_view cover_art_server) {
-  static const QRegularExpression mbid(QStringLiteral(
-      "^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
+  // Anchored whole: '$' alone would let a final line feed through.
+  static const QRegularExpression mbid(
+      QRegularExpression::anchoredPattern(QStringLiteral(
+          "[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}")));
   const std::string site = WithoutTrailingSlash(musicbrainz_server);
   const std::string archive = WithoutTrailingSlash(cover_art_server);
   std::vector<CoverCandidate> candidates;

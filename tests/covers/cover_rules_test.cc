@@ -189,6 +189,13 @@ class CoverRulesTest : public QObject {
                 "{\"release-groups\":[{\"id\":\"../../x\",\"title\":\"A\"}]}",
                 "a", "b")
                 .empty());
+    // Nor one that ends in a line feed after a well-formed MBID.
+    QVERIFY(
+        ReadMusicBrainzAnswer(
+            "{\"release-groups\":[{\"id\":"
+            "\"ec66a787-95e7-41d1-b731-af15006bf2ef\\n\",\"title\":\"A\"}]}",
+            "a", "b")
+            .empty());
     const std::vector<CoverCandidate> albums =
         ReadDeezerAnswer(Recorded("deezer_discovery.json"));
     QCOMPARE(albums.size(), size_t{2});
