@@ -4,11 +4,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
+#include "app/main_window.h"
+#include "app/startup.h"
 #include "common/shell.h"
 #include "dialogs/prompter.h"
+#include "settings/settings.h"
 
 namespace vellumix::bench {
 
@@ -47,6 +52,31 @@ inline void UsePrivateHome(const std::string& base) {
                               QFileDevice::ExeOwner);
     setenv(variable, folder.c_str(), 1);
   }
+}
+
+// Settings for a generated collection under `root`: a configured user whose
+// albums sit under their artists, the album cache used or not.
+inline void ConfigureGeneratedLibrary(const std::string& program,
+                                      const std::string& root, int32_t cache) {
+  const SettingsStore store(program);
+  store.WriteNumber("Version", 117);
+  store.WriteNumber("Startup", 1);
+  store.WriteNumber("Cache", cache);
+  store.WriteNumber("SchemeAlbum", 1);
+  store.ReplaceList(SettingsList::kPaths, {root});
+  store.ReplaceList(SettingsList::kFormats, {"*.mp3", "*.flac"});
+  store.ReplaceList(SettingsList::kSpecial, {"# OST", "# Various"});
+}
+
+// The program's start-up on a 1600 x 1000 screen.
+inline std::unique_ptr<MainWindow> StartBenchProgram(const std::string& program,
+                                                     Services services) {
+  StartupOptions options;
+  options.program_name = program;
+  options.arguments = {program};
+  options.screen = QSize(1600, 1000);
+  options.services = services;
+  return StartUp(options);
 }
 
 }  // namespace vellumix::bench

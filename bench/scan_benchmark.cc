@@ -95,29 +95,6 @@ long ResidentKilobytes(const char* field) {
   return -1;
 }
 
-void Configure(const std::string& program, const std::string& root,
-               int32_t cache) {
-  const SettingsStore store(program);
-  int32_t one = 1, version = 117;
-  store.SettingAccess(Access::kWrite, "Version", &version);
-  store.SettingAccess(Access::kWrite, "Startup", &one);
-  store.SettingAccess(Access::kWrite, "Cache", &cache);
-  store.SettingAccess(Access::kWrite, "SchemeAlbum", &one);
-  store.ReplaceList(SettingsList::kPaths, {root});
-  store.ReplaceList(SettingsList::kFormats, {"*.mp3", "*.flac"});
-  store.ReplaceList(SettingsList::kSpecial, {"# OST", "# Various"});
-}
-
-std::unique_ptr<MainWindow> Start(const std::string& program,
-                                  Services services) {
-  StartupOptions options;
-  options.program_name = program;
-  options.arguments = {program};
-  options.screen = QSize(1600, 1000);
-  options.services = services;
-  return StartUp(options);
-}
-
 // From Refresh to a complete store, tree and track index, with the time at
 // which the scan ended and the tree was built; the longest blocks of the
 // window thread during the scan and during the whole load.
@@ -179,7 +156,8 @@ int RunStartChild(int argc, char** argv, const std::string& program) {
   CloseDialogsWith(&closer);
   NoShell shell;
   SilentPrompter prompter;
-  std::unique_ptr<MainWindow> window = Start(program, {&shell, &prompter});
+  std::unique_ptr<MainWindow> window =
+      StartBenchProgram(program, {&shell, &prompter});
   if (!QTest::qWaitForWindowExposed(window.get())) _exit(1);
   QCoreApplication::processEvents();
   std::fflush(stdout);
@@ -248,13 +226,13 @@ int main(int argc, char** argv) {
   NoShell shell;
   SilentPrompter prompter;
   const Services services{&shell, &prompter};
-  Configure("bench", root, 0);
-  Configure("bench-empty", empty_root, 0);
+  ConfigureGeneratedLibrary("bench", root, 0);
+  ConfigureGeneratedLibrary("bench-empty", empty_root, 0);
 
   TimeFind(root);  // warm the cache
   std::vector<double> finds, walks1, walks8, scans, readies, loads, scan_blocks,
       blocks;
-  std::unique_ptr<MainWindow> window = Start("bench", services);
+  std::unique_ptr<MainWindow> window = StartBenchProgram("bench", services);
   QSignalSpy(window.get(), &MainWindow::libraryReady).wait(60000);
   for (int run = 0; run < 5; ++run) {
     finds.push_back(TimeFind(root));
@@ -272,7 +250,7 @@ int main(int argc, char** argv) {
   window.reset();
   const long scan_rss = ResidentKilobytes("VmRSS:");
 
-  Configure("bench", root, 1);
+  ConfigureGeneratedLibrary("bench", root, 1);
   std::vector<double> cached, empty;
   for (int run = 0; run < 9; ++run) {
     cached.push_back(TimeStartProcess(argv[0], "bench"));

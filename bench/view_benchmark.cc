@@ -71,26 +71,8 @@ void Measure(Heartbeat* heartbeat, Figure* figure, const Action& action,
 }
 
 void Configure(const std::string& program, const std::string& root) {
-  const SettingsStore store(program);
-  int32_t one = 1, zero = 0, version = 117;
-  store.SettingAccess(Access::kWrite, "Version", &version);
-  store.SettingAccess(Access::kWrite, "Startup", &one);
-  store.SettingAccess(Access::kWrite, "Cache", &zero);
-  store.SettingAccess(Access::kWrite, "SchemeAlbum", &one);
-  store.SettingAccess(Access::kWrite, "ThumbShow", &one);
-  store.ReplaceList(SettingsList::kPaths, {root});
-  store.ReplaceList(SettingsList::kFormats, {"*.mp3", "*.flac"});
-  store.ReplaceList(SettingsList::kSpecial, {"# OST", "# Various"});
-}
-
-std::unique_ptr<MainWindow> Start(const std::string& program,
-                                  Services services) {
-  StartupOptions options;
-  options.program_name = program;
-  options.arguments = {program};
-  options.screen = QSize(1600, 1000);
-  options.services = services;
-  return StartUp(options);
+  ConfigureGeneratedLibrary(program, root, /*cache=*/0);
+  SettingsStore(program).WriteNumber("ThumbShow", 1);
 }
 
 long PeakKilobytes() {
@@ -140,7 +122,7 @@ int RunChild(int argc, char** argv, int runs) {
     QElapsedTimer timer;
     timer.start();
     heartbeat.Start();
-    window = Start("view", {&shell, &prompter});
+    window = StartBenchProgram("view", {&shell, &prompter});
     window->resize(1280, 900);
     window->show();
     QSignalSpy ready(window.get(), &MainWindow::libraryReady);
