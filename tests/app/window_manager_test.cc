@@ -29,16 +29,8 @@ class WindowManagerTest : public QObject {
   void cleanup() { home_.reset(); }
 
   void SavedPlacementSurvivesRuns() {
-    SettingsStore store("vellumix");
-    testing::Write(store, "Version", 117);
+    const SettingsStore store = Configure(QRect(40, 30, 640, 480));
     testing::Write(store, "SavePos", 1);
-    testing::Write(store, "Xpos", 40);
-    testing::Write(store, "Ypos", 30);
-    testing::Write(store, "Xsize", 640);
-    testing::Write(store, "Ysize", 480);
-    home_->MakeFile("music/Artist - Album/01 - Song.mp3");
-    store.ReplaceList(SettingsList::kPaths, {home_->Path("music")});
-    store.ReplaceList(SettingsList::kFormats, {"*.mp3"});
     for (int run = 0; run < 3; ++run) {
       testing::FakeShell shell;
       testing::FakePrompter prompter;
@@ -59,18 +51,10 @@ class WindowManagerTest : public QObject {
   void ACoverShownDuringADialogStaysBelowIt() {
     // "Show album covers" ticked in the Options dialog shows the cover at
     // once; it must not hide the dialog's buttons.
-    SettingsStore store("vellumix");
-    testing::Write(store, "Version", 117);
-    testing::Write(store, "Xpos", 40);
-    testing::Write(store, "Ypos", 30);
-    testing::Write(store, "Xsize", 900);
-    testing::Write(store, "Ysize", 700);
+    const SettingsStore store = Configure(QRect(40, 30, 900, 700));
     testing::Write(store, "PicSize", 400);
-    home_->MakeFile("music/Artist - Album/01 - Song.mp3");
     home_->MakeFile("music/Artist - Album/folder.jpg",
                     testing::EncodedPicture(QSize(50, 50), Qt::red, "JPG"));
-    store.ReplaceList(SettingsList::kPaths, {home_->Path("music")});
-    store.ReplaceList(SettingsList::kFormats, {"*.mp3"});
     testing::FakeShell shell;
     testing::FakePrompter prompter;
     std::unique_ptr<MainWindow> window =
@@ -112,6 +96,20 @@ class WindowManagerTest : public QObject {
   }
 
  private:
+  // A configured user with one album, the window placed at `placement`.
+  SettingsStore Configure(QRect placement) {
+    SettingsStore store("vellumix");
+    testing::Write(store, "Version", 117);
+    testing::Write(store, "Xpos", placement.x());
+    testing::Write(store, "Ypos", placement.y());
+    testing::Write(store, "Xsize", placement.width());
+    testing::Write(store, "Ysize", placement.height());
+    home_->MakeFile("music/Artist - Album/01 - Song.mp3");
+    store.ReplaceList(SettingsList::kPaths, {home_->Path("music")});
+    store.ReplaceList(SettingsList::kFormats, {"*.mp3"});
+    return store;
+  }
+
   std::unique_ptr<testing::TestHome> home_;
 };
 
