@@ -413,6 +413,9 @@ void MainWindow::StartLibraryLoad(bool use_cache,
   request.scan.formats = store_.ReadList(SettingsList::kFormats);
   request.scan.specials = store_.ReadList(SettingsList::kSpecial);
   request.scan.scheme_album = settings_.scheme_album;
+  request.store_drawn =
+      !album_list_->isHidden() && album_list_->updatesEnabled();
+  request.remove_the = settings_.remove_the == 1;
   request.cache_path = AlbumCachePath(store_.program_name());
   use_cache = use_cache && UsesTempFolder();
   switch (loader_->StartLibraryLoad(use_cache, request, std::move(prepared))) {

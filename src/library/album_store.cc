@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <type_traits>
+#include <utility>
 
 namespace vellumix {
 namespace {
@@ -37,42 +38,72 @@ AlbumStore::AlbumStore(QObject* parent) : SortedListModel(parent) {
 AlbumStore::~AlbumStore() = default;
 
 std::vector<AlbumStore::Row> AlbumStore::MakeRows(
-    std::vector<AlbumEntry> entries) const {
+    std::vector<AlbumEntry> entries) {
   std::vector<Row> rows;
   rows.reserve(entries.size());
   for (AlbumEntry& entry : entries) {
     const uint64_t hash = FoldedHash(entry.display_name);
-    rows.push_back(
-        {std::move(entry.display_name), std::move(entry.record), hash, {}});
+    rows.push_back({std::move(entry.display_name), std::move(entry.record),
+                    hash, std::move(entry.key)});
   }
   return rows;
 }
 
-void AlbumStore::EnsureKeys(std::vector<Row>* rows) {
+void AlbumStore::EnsureKeys(std::vector<Row>* rows, const TextOrder& order) {
   for (Row& row : *rows) {
-    if (!row.key.made()) row.key.Make(order_.Key(row.name));
+    if (!row.key.made()) row.key.Make(order.Key(row.name));
   }
+}
+
+void AlbumStore::SortEntries(std::vector<AlbumEntry>* entries) {
+  const TextOrder order;
+  for (AlbumEntry& entry : *entries) {
+    if (!entry.key.made()) entry.key.Make(order.Key(entry.display_name));
+  }
+  std::stable_sort(
+      entries->begin(), entries->end(),
+      [](const AlbumEntry& a, const AlbumEntry& b) { return a.key < b.key; });
+}
+
+AlbumStore::PreparedRows AlbumStore::PrepareRows(
+    std::vector<AlbumEntry> entries) {
+  PreparedRows prepared;
+  prepared.rows_ = MakeRows(std::move(entries));
+  prepared.keyed_ = std::all_of(prepared.rows_.begin(), prepared.rows_.end(),
+                                [](const Row& row) { return row.key.made(); });
+  Reindex(prepared.rows_, 0, /*moved=*/false, &prepared.by_name_,
+          &prepared.by_record_);
+  return prepared;
+}
+
+void AlbumStore::AddPreparedRows(PreparedRows prepared) {
+  if (!rows_.empty() || !queue_.empty()) {
+    return Merge(std::move(prepared.rows_), /*all=*/true);
+  }
+  AppendRows(&rows_, std::move(prepared.rows_));
+  by_name_ = std::move(prepared.by_name_);
+  by_record_ = std::move(prepared.by_record_);
+  rows_keyed_ = prepared.keyed_;
 }
 
 void AlbumStore::AddAlbum(std::string display_name, AlbumRef record) {
   std::vector<AlbumEntry> one;
-  one.push_back({std::move(display_name), std::move(record)});
+  one.push_back({std::move(display_name), std::move(record), {}});
   AddAlbums(std::move(one));
 }
 
 void AlbumStore::AddAlbums(std::vector<AlbumEntry> entries) {
-  Merge(std::move(entries), /*all=*/true);
+  Merge(MakeRows(std::move(entries)), /*all=*/true);
 }
 
 void AlbumStore::QueueAlbums(std::vector<AlbumEntry> entries) {
-  Merge(std::move(entries), /*all=*/false);
+  Merge(MakeRows(std::move(entries)), /*all=*/false);
 }
 
 void AlbumStore::FlushAlbums() { Merge({}, /*all=*/true); }
 
-void AlbumStore::Merge(std::vector<AlbumEntry> entries, bool all) {
-  std::vector<Row> added = MakeRows(std::move(entries));
-  EnsureKeys(&added);
+void AlbumStore::Merge(std::vector<Row> added, bool all) {
+  EnsureKeys(&added, order_);
   const auto less = [](const Row& a, const Row& b) { return a.key < b.key; };
   const size_t old_size = rows_.size();
   queue_.insert(queue_.end(), std::make_move_iterator(added.begin()),
@@ -81,34 +112,34 @@ void AlbumStore::Merge(std::vector<AlbumEntry> entries, bool all) {
     return;
   }
   if (!rows_keyed_) {
-    EnsureKeys(&rows_);  // once: keys stay with their rows
+    EnsureKeys(&rows_, order_);  // once: keys stay with their rows
     rows_keyed_ = true;
   }
   std::vector<Row> merged = std::move(queue_);
   queue_.clear();
-  Reindex(old_size, MergeRows(&rows_, std::move(merged), less));
+  const bool moved = MergeRows(&rows_, std::move(merged), less);
+  Reindex(rows_, old_size, moved, &by_name_, &by_record_);
 }
 
 void AlbumStore::AddSortedAlbums(std::vector<AlbumEntry> entries) {
-  if (!rows_.empty() || !queue_.empty()) return AddAlbums(std::move(entries));
-  AppendRows(&rows_, MakeRows(std::move(entries)));
-  rows_keyed_ = false;
-  Reindex(0, /*moved=*/false);
+  AddPreparedRows(PrepareRows(std::move(entries)));
 }
 
-void AlbumStore::Reindex(size_t old_size, bool moved) {
+void AlbumStore::Reindex(const std::vector<Row>& rows, size_t old_size,
+                         bool moved, std::vector<int>* by_name,
+                         std::vector<int>* by_record) {
   size_t from = old_size;
-  if (moved || rows_.size() * 2 > by_name_.size()) {
+  if (moved || rows.size() * 2 > by_name->size()) {
     size_t slots = 16;
-    while (slots < rows_.size() * 2) slots *= 2;
-    by_name_.assign(slots, -1);
-    by_record_.assign(slots, -1);
+    while (slots < rows.size() * 2) slots *= 2;
+    by_name->assign(slots, -1);
+    by_record->assign(slots, -1);
     from = 0;
   }
-  for (size_t row = from; row < rows_.size(); ++row) {
-    PutRow(&by_name_, static_cast<size_t>(rows_[row].folded_hash),
+  for (size_t row = from; row < rows.size(); ++row) {
+    PutRow(by_name, static_cast<size_t>(rows[row].folded_hash),
            static_cast<int>(row));
-    PutRow(&by_record_, RecordHash(rows_[row].record.get()),
+    PutRow(by_record, RecordHash(rows[row].record.get()),
            static_cast<int>(row));
   }
 }
@@ -142,12 +173,19 @@ int AlbumStore::RowOf(const AlbumRecord* record) const {
 
 void AlbumStore::ClearAlbumStore() {
   beginResetModel();
-  rows_.clear();
-  queue_.clear();
+  std::vector<Row> rows = std::exchange(rows_, {});
+  std::vector<Row> queue = std::exchange(queue_, {});
   rows_keyed_ = true;
   by_name_.clear();
   by_record_.clear();
   endResetModel();
+  if (rows.empty() && queue.empty()) return;
+  disposer_ = std::jthread();  // the rows of a clear before
+  disposer_ = std::jthread(
+      [rows = std::move(rows), queue = std::move(queue)]() mutable {
+        rows.clear();
+        queue.clear();
+      });
 }
 
 void AlbumStore::SetRowIcon(const QVariant& icon) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "library/sorted_list_model.h"
@@ -27,12 +28,44 @@ using AlbumRef = std::shared_ptr<const AlbumRecord>;
 struct AlbumEntry {
   std::string display_name;
   AlbumRef record;
+  RowKey key = {};  // the display name's collation key, when made already
 };
 
 class AlbumStore : public SortedListModel {
   Q_OBJECT
 
+  struct Row {
+    std::string name;
+    AlbumRef record;
+    uint64_t folded_hash;
+    RowKey key;  // a cached load needs none
+  };
+
  public:
+  // Rows made ready off the window thread, in the store's order, with their
+  // look-up tables: an empty store takes them without further work.
+  class PreparedRows {
+   public:
+    size_t size() const { return rows_.size(); }
+    const std::string& DisplayName(size_t i) const { return rows_[i].name; }
+
+   private:
+    friend class AlbumStore;
+    std::vector<Row> rows_;
+    std::vector<int> by_name_;
+    std::vector<int> by_record_;
+    bool keyed_ = true;
+  };
+
+  // Puts `entries` in the store's order, making the keys that are missing;
+  // equal names keep their order. Any thread.
+  static void SortEntries(std::vector<AlbumEntry>* entries);
+  // `entries` must be in the store's order. Any thread.
+  static PreparedRows PrepareRows(std::vector<AlbumEntry> entries);
+  // Takes rows from PrepareRows: whole when the store is empty, merged into
+  // their places otherwise.
+  void AddPreparedRows(PreparedRows prepared);
+
   explicit AlbumStore(QObject* parent = nullptr);
   ~AlbumStore() override;
 
@@ -59,7 +92,9 @@ class AlbumStore : public SortedListModel {
   // The row that holds `record`; -1 when none does.
   int RowOf(const AlbumRecord* record) const;
 
-  // Drops every row. Records still held elsewhere stay valid.
+  // Drops every row. Records still held elsewhere stay valid. The rows are
+  // freed on a thread of their own: tens of thousands of them take longer
+  // than the window thread may be held.
   void ClearAlbumStore();
 
   // What every row shows beside its text.
@@ -70,19 +105,13 @@ class AlbumStore : public SortedListModel {
                 int role = Qt::DisplayRole) const override;
 
  private:
-  struct Row {
-    std::string name;
-    AlbumRef record;
-    uint64_t folded_hash;
-    RowKey key;  // a cached load needs none
-  };
-
-  std::vector<Row> MakeRows(std::vector<AlbumEntry> entries) const;
-  void EnsureKeys(std::vector<Row>* rows);
-  void Merge(std::vector<AlbumEntry> entries, bool all);
-  // Brings the look-ups up to date after rows were added from `old_size` on,
-  // and the rows before it `moved` or not.
-  void Reindex(size_t old_size, bool moved);
+  static std::vector<Row> MakeRows(std::vector<AlbumEntry> entries);
+  static void EnsureKeys(std::vector<Row>* rows, const TextOrder& order);
+  void Merge(std::vector<Row> added, bool all);
+  // Brings the look-ups of `rows` up to date after rows were added from
+  // `old_size` on, and the rows before it `moved` or not.
+  static void Reindex(const std::vector<Row>& rows, size_t old_size, bool moved,
+                      std::vector<int>* by_name, std::vector<int>* by_record);
 
   // Queued rows are merged once they are this part of the rows, so that a
   // load of n rows in many batches costs a few passes over them in all.
@@ -98,6 +127,7 @@ class AlbumStore : public SortedListModel {
   // one probe sequence equal names come first row first.
   std::vector<int> by_name_;
   std::vector<int> by_record_;
+  std::jthread disposer_;
 };
 
 // The order of the Latest list: -1 when a is newer than b, +1 otherwise, so

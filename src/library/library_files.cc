@@ -174,15 +174,29 @@ std::string_view ScannedTracks::Lines(const AlbumRecord* record) {
   return found->second;
 }
 
-std::vector<IndexedAlbum> TrackIndexSnapshot(const AlbumStore& store,
+std::vector<AlbumRef> StoreRecords(const AlbumStore& store) {
+  std::vector<AlbumRef> records;
+  records.reserve(static_cast<size_t>(store.size()));
+  for (int row = 0; row < store.size(); ++row) {
+    records.push_back(store.Record(row));
+  }
+  return records;
+}
+
+std::vector<IndexedAlbum> TrackIndexSnapshot(std::vector<AlbumRef> records,
                                              ScannedTracks* tracks) {
   std::vector<IndexedAlbum> albums;
-  albums.reserve(static_cast<size_t>(store.size()));
-  for (int row = 0; row < store.size(); ++row) {
-    const AlbumRef& record = store.Record(row);
-    albums.push_back({record, tracks->Lines(record.get())});
+  albums.reserve(records.size());
+  for (AlbumRef& record : records) {
+    const std::string_view lines = tracks->Lines(record.get());
+    albums.push_back({std::move(record), lines});
   }
   return albums;
+}
+
+std::vector<IndexedAlbum> TrackIndexSnapshot(const AlbumStore& store,
+                                             ScannedTracks* tracks) {
+  return TrackIndexSnapshot(StoreRecords(store), tracks);
 }
 
 bool WriteTrackIndex(const std::vector<IndexedAlbum>& albums,

@@ -74,6 +74,11 @@ struct IndexedAlbum {
 // `tracks` lives.
 std::vector<IndexedAlbum> TrackIndexSnapshot(const AlbumStore& store,
                                              ScannedTracks* tracks);
+// The same for the records of the store's rows, taken before; the look-ups
+// can then run off the window thread.
+std::vector<IndexedAlbum> TrackIndexSnapshot(std::vector<AlbumRef> records,
+                                             ScannedTracks* tracks);
+std::vector<AlbumRef> StoreRecords(const AlbumStore& store);
 
 // Writes each album line followed by its track lines, each line ending in
 // CR LF; an album whose folder holds CR or LF is left out. The file is

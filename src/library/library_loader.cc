@@ -1,5 +1,7 @@
 #include "library/library_loader.h"
 
+#include <malloc.h>
+
 #include <QMetaObject>
 
 namespace vellumix {
@@ -10,6 +12,7 @@ LibraryLoader::LibraryLoader(AlbumStore* store, QObject* parent)
 LibraryLoader::~LibraryLoader() {
   StopScans();
   pool_.reset();  // waits for the stopped walks to end
+  sorter_ = std::jthread();
   index_writer_ = std::jthread();
 }
 
@@ -20,6 +23,7 @@ int LibraryLoader::LibraryBusy() const {
 void LibraryLoader::StopScans() {
   if (current_) current_->stop.request_stop();
   scanned_tracks_ = {};
+  waiting_ = {};
 }
 
 LibraryLoader::Start LibraryLoader::StartLibraryLoad(
@@ -29,10 +33,12 @@ LibraryLoader::Start LibraryLoader::StartLibraryLoad(
   tree_plan_.reset();
   current_ = std::make_shared<Generation>();
   current_->id = next_generation_++;
+  store_drawn_ = request.store_drawn;
+  remove_the_ = request.remove_the;
   if (use_cache) {
     if (prepared && store_->size() == 0) {
       store_->AddSortedAlbums(std::move(prepared->albums));
-      tree_plan_ = std::move(prepared);
+      tree_plan_ = TreePlan{std::move(prepared->tree), prepared->remove_the};
     } else {
       ReadAlbumCache(request.cache_path, store_);
     }
@@ -52,12 +58,7 @@ LibraryLoader::Start LibraryLoader::StartLibraryLoad(
     ++generation->busy;
     pool_->Walk(
         root, settings, generation->stop.get_token(),
-        [this, id](ScanBatch batch) {
-          auto shared = std::make_shared<ScanBatch>(std::move(batch));
-          QMetaObject::invokeMethod(
-              this, [this, id, shared] { OnBatch(id, std::move(*shared)); },
-              Qt::QueuedConnection);
-        },
+        [this, id](ScanBatch batch) { PostBatch(id, std::move(batch)); },
         [this, generation] { FinishOne(generation); });
   }
   FinishOne(generation);
@@ -66,7 +67,7 @@ LibraryLoader::Start LibraryLoader::StartLibraryLoad(
 
 std::optional<std::vector<TreeArtistNode>> LibraryLoader::TakeTreePlan(
     bool remove_the) {
-  std::optional<PreparedCache> plan = std::exchange(tree_plan_, std::nullopt);
+  std::optional<TreePlan> plan = std::exchange(tree_plan_, std::nullopt);
   if (!plan || plan->remove_the != remove_the) return std::nullopt;
   return std::move(plan->tree);
 }
@@ -80,16 +81,79 @@ void LibraryLoader::FinishOne(const std::shared_ptr<Generation>& generation) {
       this, [this, id] { OnScanComplete(id); }, Qt::QueuedConnection);
 }
 
+void LibraryLoader::PostBatch(int generation, ScanBatch batch) {
+  bool first = false;
+  {
+    std::lock_guard lock(inbox_mutex_);
+    first = inbox_batches_.empty();
+    inbox_batches_.emplace_back(generation, std::move(batch));
+  }
+  if (first) {
+    QMetaObject::invokeMethod(
+        this, [this] { TakeBatches(); }, Qt::QueuedConnection);
+  }
+}
+
+void LibraryLoader::TakeBatches() {
+  std::vector<std::pair<int, ScanBatch>> batches;
+  {
+    std::lock_guard lock(inbox_mutex_);
+    batches.swap(inbox_batches_);
+  }
+  for (auto& [generation, batch] : batches) {
+    OnBatch(generation, std::move(batch));
+  }
+}
+
 void LibraryLoader::OnBatch(int generation, ScanBatch batch) {
   if (!current_ || generation != current_->id) return;
   std::vector<AlbumEntry> albums = batch.TakeAlbums();
   scanned_tracks_.Keep(std::make_unique<ScanBatch>(std::move(batch)), albums);
-  store_->QueueAlbums(std::move(albums));
+  if (store_drawn_) return store_->QueueAlbums(std::move(albums));
+  waiting_.insert(waiting_.end(), std::make_move_iterator(albums.begin()),
+                  std::make_move_iterator(albums.end()));
 }
 
 void LibraryLoader::OnScanComplete(int generation) {
+  TakeBatches();  // posted before the walk ended
   if (!current_ || generation != current_->id) return;
-  store_->FlushAlbums();
+  if (store_drawn_ || waiting_.empty()) {
+    store_->FlushAlbums();
+    return ReportScanFinished(generation);
+  }
+  // Sorting and planning every album at once takes longer than the window
+  // thread may be held.
+  sorter_ = std::jthread();  // one that ran for an older load
+  sorter_ = std::jthread([this, generation, remove_the = remove_the_,
+                          albums = std::exchange(waiting_, {})]() mutable {
+    AlbumStore::SortEntries(&albums);
+    SortedAlbums sorted;
+    sorted.plan = {PlanAlbumTree(albums, remove_the), remove_the};
+    sorted.rows = AlbumStore::PrepareRows(std::move(albums));
+    {
+      std::lock_guard lock(inbox_mutex_);
+      inbox_sorted_.emplace(generation, std::move(sorted));
+    }
+    QMetaObject::invokeMethod(
+        this, [this] { TakeSortedAlbums(); }, Qt::QueuedConnection);
+  });
+}
+
+void LibraryLoader::TakeSortedAlbums() {
+  std::optional<std::pair<int, SortedAlbums>> taken;
+  {
+    std::lock_guard lock(inbox_mutex_);
+    taken = std::exchange(inbox_sorted_, std::nullopt);
+  }
+  if (!taken || !current_ || taken->first != current_->id) return;
+  SortedAlbums& sorted = taken->second;
+  const bool was_empty = store_->size() == 0;
+  store_->AddPreparedRows(std::move(sorted.rows));
+  if (was_empty) tree_plan_ = std::move(sorted.plan);
+  ReportScanFinished(taken->first);
+}
+
+void LibraryLoader::ReportScanFinished(int generation) {
   // The library-ready work follows in a pass of its own, so that the window
   // thread is never held for both at once.
   QMetaObject::invokeMethod(
@@ -106,16 +170,22 @@ void LibraryLoader::StartTrackIndex(std::string path) {
   // The lines stay in the scan's batches, which the writer keeps.
   auto tracks = std::make_shared<ScannedTracks>(
       std::exchange(scanned_tracks_, ScannedTracks()));
-  std::vector<IndexedAlbum> albums = TrackIndexSnapshot(*store_, tracks.get());
   index_writer_ = std::jthread();  // stops and joins the one before
-  index_writer_ = std::jthread([this, tracks, albums = std::move(albums),
-                                path = std::move(path)](std::stop_token stop) {
-    const bool written = WriteTrackIndex(albums, path, stop);
-    if (stop.stop_requested()) return;
-    QMetaObject::invokeMethod(
-        this, [this, written] { Q_EMIT trackIndexWritten(written); },
-        Qt::QueuedConnection);
-  });
+  index_writer_ =
+      std::jthread([this, tracks, records = StoreRecords(*store_),
+                    path = std::move(path)](std::stop_token stop) mutable {
+        const bool written = WriteTrackIndex(
+            TrackIndexSnapshot(std::move(records), tracks.get()), path, stop);
+        if (!stop.stop_requested()) {
+          QMetaObject::invokeMethod(
+              this, [this, written] { Q_EMIT trackIndexWritten(written); },
+              Qt::QueuedConnection);
+        }
+        // The scan's track lines are the largest thing a load leaves behind;
+        // their pages go back to the system, not to a heap that keeps them.
+        tracks.reset();
+        malloc_trim(0);
+      });
 }
 
 }  // namespace vellumix

@@ -7,10 +7,12 @@
 #include <QObject>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stop_token>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "library/album_store.h"
@@ -23,6 +25,10 @@ struct LoadRequest {
   std::vector<std::string> roots;
   ScanSettings scan;
   std::string cache_path;
+  // Whether the store is drawn while it fills. When it is not, the albums
+  // wait outside it and come in at once, sorted off the window thread.
+  bool store_drawn = false;
+  bool remove_the = false;  // for the tree planned with them
 };
 
 class LibraryLoader : public QObject {
@@ -44,8 +50,8 @@ class LibraryLoader : public QObject {
   Start StartLibraryLoad(bool use_cache, const LoadRequest& request,
                          std::optional<PreparedCache> prepared = {});
 
-  // The tree planned with a prepared cache, once, when it still fits the
-  // store; empty otherwise.
+  // The tree planned with a prepared cache or with a scan's sorted albums,
+  // once, when it still fits the store; empty otherwise.
   std::optional<std::vector<TreeArtistNode>> TakeTreePlan(bool remove_the);
 
   // Roots of the current load still being walked, plus holds taken by
@@ -71,10 +77,24 @@ class LibraryLoader : public QObject {
     std::stop_source stop;
   };
 
+  struct TreePlan {
+    std::vector<TreeArtistNode> tree;
+    bool remove_the;
+  };
+  struct SortedAlbums {
+    AlbumStore::PreparedRows rows;
+    TreePlan plan;
+  };
+
   void StopScans();
   void FinishOne(const std::shared_ptr<Generation>& generation);
+  // Any thread: the batch waits in the inbox for the window thread.
+  void PostBatch(int generation, ScanBatch batch);
+  void TakeBatches();
   void OnBatch(int generation, ScanBatch batch);
   void OnScanComplete(int generation);
+  void TakeSortedAlbums();
+  void ReportScanFinished(int generation);
 
   AlbumStore* store_;
   std::shared_ptr<Generation> current_;
@@ -83,8 +103,18 @@ class LibraryLoader : public QObject {
   // Made at the first scan; its threads serve every root of every load.
   std::unique_ptr<ScanPool> pool_;
   ScannedTracks scanned_tracks_;
+  bool store_drawn_ = false;
+  bool remove_the_ = false;
+  // A scan's albums while the store is not drawn.
+  std::vector<AlbumEntry> waiting_;
+  std::jthread sorter_;
   std::jthread index_writer_;
-  std::optional<PreparedCache> tree_plan_;
+  std::optional<TreePlan> tree_plan_;
+  // What the pool and the sorter hand to the window thread; one queued call
+  // takes everything that waits.
+  std::mutex inbox_mutex_;
+  std::vector<std::pair<int, ScanBatch>> inbox_batches_;
+  std::optional<std::pair<int, SortedAlbums>> inbox_sorted_;
 };
 
 }  // namespace vellumix

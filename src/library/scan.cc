@@ -112,6 +112,12 @@ std::string JoinPath(const std::string& folder, std::string_view name) {
   return path;
 }
 
+// What each thread of the pool keeps from folder to folder.
+struct ScanThreadTools {
+  Listing listing;
+  TextOrder order;  // a collator is not shared between threads
+};
+
 }  // namespace
 
 // A folder of a walk, from its queueing until the walk's albums have passed
@@ -130,10 +136,11 @@ struct ScanFolderNode {
   int fd = -1;
   std::atomic<size_t> unopened{0};
   // Filled by the thread that lists the folder before `listed` is set; read
-  // by the walk's emitter. `listed` is guarded by the walk's lock.
-  bool listed = false;
+  // by the walk's emitter once it sees `listed`.
+  std::atomic<bool> listed{false};
   struct Album {
     std::string display_name;
+    RowKey key;  // made here, so the window thread only compares
     uint32_t format_index = 0;
     uint32_t folder_time = 0;
     std::string track_names;  // each followed by a NUL
@@ -154,7 +161,12 @@ struct ScanWalk : std::enable_shared_from_this<ScanWalk> {
 
   // The emitter: hands albums on in the order of a walk on one thread,
   // following the folders from the root as far as they have been listed.
-  std::mutex mutex;
+  // Whichever thread finds it idle runs it, for itself and for every thread
+  // that asks meanwhile, so no lister ever waits for another.
+  std::atomic<int> emit_requests{0};
+  // Set once the last folder is listed; the emitter then ends the walk.
+  std::atomic<bool> all_listed{false};
+  bool ended = false;  // the emitter's own, as are the members below
   struct Frame {
     ScanFolderNode* folder;
     size_t next;  // the subfolder to follow next
@@ -164,13 +176,15 @@ struct ScanWalk : std::enable_shared_from_this<ScanWalk> {
   Clock* clock = nullptr;
   uint32_t last_delivery = 0;  // clock's tick count
 
-  void Visit(const std::shared_ptr<ScanFolderNode>& folder, Listing* listing);
+  void Visit(const std::shared_ptr<ScanFolderNode>& folder,
+             ScanThreadTools* tools);
 
  private:
-  void List(ScanFolderNode* folder, Listing* listing,
+  void List(ScanFolderNode* folder, ScanThreadTools* tools,
             std::vector<ScanPool::Task>* subtasks);
-  void TakeAlbum(ScanFolderNode* folder, const Listing& listing, int format,
+  void TakeAlbum(ScanFolderNode* folder, ScanThreadTools* tools, int format,
                  const struct statx& info);
+  void Emit();
   void Advance();
   void MaybeFlush();
   void Flush(uint32_t now);
@@ -185,35 +199,48 @@ void ScanWalk::ReleaseParent(ScanFolderNode* parent) {
 }
 
 void ScanWalk::Visit(const std::shared_ptr<ScanFolderNode>& folder,
-                     Listing* listing) {
+                     ScanThreadTools* tools) {
   std::vector<ScanPool::Task> subtasks;
   if (stop.stop_requested()) {
     if (folder->parent != nullptr) ReleaseParent(folder->parent);
   } else {
-    List(folder.get(), listing, &subtasks);
+    List(folder.get(), tools, &subtasks);
   }
-  {
-    std::lock_guard lock(mutex);
-    folder->listed = true;
-    Advance();
-    MaybeFlush();
-  }
+  folder->listed.store(true, std::memory_order_release);
   if (!subtasks.empty()) {
     pending += subtasks.size();
     pool->Push(std::move(subtasks));
   }
-  if (pending.fetch_sub(1) != 1) return;
-  {
-    std::lock_guard lock(mutex);
+  if (pending.fetch_sub(1) == 1) all_listed.store(true);
+  Emit();
+}
+
+void ScanWalk::Emit() {
+  // Each request is counted; the running emitter goes round again until it
+  // has served all of them, and what a requester listed before asking is
+  // visible to it through the count.
+  if (emit_requests.fetch_add(1, std::memory_order_acq_rel) != 0) return;
+  bool ends_here = false;
+  int served = 0;
+  do {
+    served = emit_requests.load(std::memory_order_acquire);
     Advance();
-    Flush(0);
-  }
+    MaybeFlush();
+    if (!ended && all_listed.load()) {
+      Advance();
+      Flush(0);
+      ended = ends_here = true;
+    }
+  } while (emit_requests.fetch_sub(served, std::memory_order_acq_rel) !=
+           served);
+  if (!ends_here) return;
   done();
   pool->Rest();
 }
 
-void ScanWalk::List(ScanFolderNode* folder, Listing* listing,
+void ScanWalk::List(ScanFolderNode* folder, ScanThreadTools* tools,
                     std::vector<ScanPool::Task>* subtasks) {
+  Listing* const listing = &tools->listing;
   ScanFolderNode* const parent = folder->parent;
   const int fd = parent == nullptr ? open(folder->path.c_str(),
                                           O_RDONLY | O_DIRECTORY | O_CLOEXEC)
@@ -251,7 +278,7 @@ void ScanWalk::List(ScanFolderNode* folder, Listing* listing,
     const int format = FindFormat(*listing, settings->formats);
     if (format >= 0) {
       close(fd);  // an album folder is not entered
-      TakeAlbum(folder, *listing, format, info);
+      TakeAlbum(folder, tools, format, info);
       return;
     }
     folder->special = parent->special;
@@ -287,12 +314,14 @@ void ScanWalk::List(ScanFolderNode* folder, Listing* listing,
   }
 }
 
-void ScanWalk::TakeAlbum(ScanFolderNode* folder, const Listing& listing,
+void ScanWalk::TakeAlbum(ScanFolderNode* folder, ScanThreadTools* tools,
                          int format, const struct statx& info) {
+  const Listing& listing = tools->listing;
   const ScanFolderNode& parent = *folder->parent;
   auto album = std::make_unique<ScanFolderNode::Album>();
   album->display_name = AlbumDisplayName(settings->scheme_album, folder->name,
                                          parent.name, parent.special);
+  album->key.Make(tools->order.Key(album->display_name));
   album->format_index = static_cast<uint32_t>(format);
   const statx_timestamp& when =
       (info.stx_mask & STATX_BTIME) ? info.stx_btime : info.stx_mtime;
@@ -310,12 +339,12 @@ void ScanWalk::TakeAlbum(ScanFolderNode* folder, const Listing& listing,
 void ScanWalk::Advance() {
   while (!cursor.empty()) {
     ScanFolderNode* const folder = cursor.back().folder;
-    if (!folder->listed) return;
+    if (!folder->listed.load(std::memory_order_acquire)) return;
     if (folder->album) {
       const std::unique_ptr<ScanFolderNode::Album> album =
           std::move(folder->album);
       batch.Add(album->display_name, folder->path, album->format_index,
-                album->folder_time);
+                album->folder_time, std::move(album->key));
       const std::string_view names = album->track_names;
       for (size_t at = 0; at < names.size();) {
         const size_t end = names.find('\0', at);
@@ -353,18 +382,20 @@ void ScanWalk::Flush(uint32_t now) {
   last_delivery = now;
 }
 
-std::vector<AlbumEntry> ScanBatch::TakeAlbums() const {
+std::vector<AlbumEntry> ScanBatch::TakeAlbums() {
   std::vector<AlbumEntry> entries;
   entries.reserve(albums_.size());
-  for (const Album& album : albums_) {
+  for (size_t i = 0; i < albums_.size(); ++i) {
+    const Album& album = albums_[i];
     auto record = std::make_shared<AlbumRecord>();
     record->folder_path =
         names_.substr(album.name_at + album.name_size, album.path_size);
     record->format_index = album.format_index;
     record->folder_time = album.folder_time;
-    entries.push_back(
-        {names_.substr(album.name_at, album.name_size), std::move(record)});
+    entries.push_back({names_.substr(album.name_at, album.name_size),
+                       std::move(record), std::move(keys_[i])});
   }
+  keys_.clear();
   return entries;
 }
 
@@ -374,9 +405,10 @@ std::string_view ScanBatch::TrackLines(size_t i) const {
 }
 
 void ScanBatch::Add(std::string_view display_name, std::string_view folder_path,
-                    uint32_t format_index, uint32_t folder_time) {
+                    uint32_t format_index, uint32_t folder_time, RowKey key) {
   albums_.push_back({names_.size(), display_name.size(), folder_path.size(),
                      tracks_.size(), 0, format_index, folder_time});
+  keys_.push_back(std::move(key));
   names_ += display_name;
   names_ += folder_path;
 }
@@ -393,6 +425,7 @@ void ScanBatch::AddTrack(std::string_view name) {
 void ScanBatch::ReleaseAlbums() {
   names_ = {};
   albums_ = {};
+  keys_ = {};
 }
 
 int ScanPool::DefaultThreads() {
@@ -459,7 +492,7 @@ void ScanPool::Push(std::vector<Task> tasks) {
 }
 
 void ScanPool::Run() {
-  Listing listing;
+  ScanThreadTools tools;
   while (true) {
     Task task;
     {
@@ -469,7 +502,7 @@ void ScanPool::Run() {
       task = std::move(tasks_.back());
       tasks_.pop_back();
     }
-    task.walk->Visit(task.folder, &listing);
+    task.walk->Visit(task.folder, &tools);
   }
 }
 

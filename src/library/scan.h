@@ -59,14 +59,14 @@ class ScanBatch {
   size_t size() const { return albums_.size(); }
   bool empty() const { return albums_.empty(); }
 
-  // The albums as the store takes them.
-  std::vector<AlbumEntry> TakeAlbums() const;
+  // The albums as the store takes them, their keys made.
+  std::vector<AlbumEntry> TakeAlbums();
   // "\" and the name of every entry that album `i`'s mask matched, each
   // line ending in CR LF; names holding CR or LF are left out.
   std::string_view TrackLines(size_t i) const;
 
   void Add(std::string_view display_name, std::string_view folder_path,
-           uint32_t format_index, uint32_t folder_time);
+           uint32_t format_index, uint32_t folder_time, RowKey key = {});
   // Appends to the track lines of the album added last.
   void AddTrack(std::string_view name);
   // Frees what the records were made of; the track lines stay where they
@@ -86,6 +86,7 @@ class ScanBatch {
   std::string names_;
   std::string tracks_;
   std::vector<Album> albums_;
+  std::vector<RowKey> keys_;  // one per album, made or not
 };
 
 using AlbumBatchSink = std::function<void(ScanBatch)>;

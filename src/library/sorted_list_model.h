@@ -8,33 +8,39 @@
 #include <QCollatorSortKey>
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <numeric>
-#include <optional>
 #include <vector>
 
 namespace vellumix {
 
 // A row's collation key, made when a merge first needs it. QCollatorSortKey
-// has no move constructor, so a vector of rows holding one directly would
-// copy every row, text and all, whenever it grows; this holder moves, taking
-// only the key's shared reference, which cannot fail.
+// has no move constructor: moved as it is, every row that a growing vector
+// or a merge moves would touch the key's shared count, a cache miss when
+// another thread made it. Held by pointer, a move touches nothing.
 class RowKey {
  public:
   RowKey() = default;
-  RowKey(RowKey&& other) noexcept : key_(std::move(other.key_)) {}
-  RowKey& operator=(RowKey&& other) noexcept {
-    key_ = std::move(other.key_);
+  RowKey(RowKey&& other) noexcept = default;
+  RowKey& operator=(RowKey&& other) noexcept = default;
+  RowKey(const RowKey& other)
+      : key_(other.key_ ? std::make_unique<QCollatorSortKey>(*other.key_)
+                        : nullptr) {}
+  RowKey& operator=(const RowKey& other) {
+    if (this != &other) *this = RowKey(other);
     return *this;
   }
 
-  bool made() const { return key_.has_value(); }
-  void Make(QCollatorSortKey key) { key_.emplace(std::move(key)); }
+  bool made() const { return key_ != nullptr; }
+  void Make(QCollatorSortKey key) {
+    key_ = std::make_unique<QCollatorSortKey>(std::move(key));
+  }
   bool operator<(const RowKey& other) const {
     return key_->compare(*other.key_) < 0;
   }
 
  private:
-  std::optional<QCollatorSortKey> key_;
+  std::unique_ptr<QCollatorSortKey> key_;
 };
 
 class SortedListModel : public QAbstractListModel {

@@ -147,6 +147,42 @@ Outcome ScanEverything(const std::string& root, const ScanSettings& settings,
   return outcome;
 }
 
+// The same through the loader, on its pool, with the store drawn while it
+// fills (rows merged as they come) or not (sorted once at the end, the tree
+// planned with them).
+Outcome LoadEverything(const std::string& root, const ScanSettings& settings,
+                       bool store_drawn, const std::string& index_path) {
+  Outcome outcome;
+  AlbumStore store;
+  LibraryLoader loader(&store);
+  QSignalSpy finished(&loader, &LibraryLoader::scanFinished);
+  QSignalSpy indexed(&loader, &LibraryLoader::trackIndexWritten);
+  LoadRequest request{{root}, settings, index_path + ".cache", store_drawn};
+  if (loader.StartLibraryLoad(false, request) !=
+          LibraryLoader::Start::kScanning ||
+      !finished.wait(20000)) {
+    return outcome;
+  }
+  for (int row = 0; row < store.size(); ++row) {
+    outcome.rows.push_back(store.DisplayName(row) + " @ " +
+                           store.Record(row)->folder_path);
+  }
+  const std::optional<std::vector<TreeArtistNode>> plan =
+      loader.TakeTreePlan(false);
+  if (plan.has_value() == store_drawn) return outcome;  // planned when sorted
+  for (const TreeArtistNode& artist :
+       plan ? *plan : PlanAlbumTree(store, false)) {
+    outcome.tree.push_back(artist.text);
+    for (const TreeAlbumNode& album : artist.albums) {
+      outcome.tree.push_back("  " + album.text + " " +
+                             std::to_string(album.row));
+    }
+  }
+  loader.StartTrackIndex(index_path);
+  if (indexed.wait(20000)) outcome.index = testing::ReadFile(index_path);
+  return outcome;
+}
+
 }  // namespace
 
 class ScanTest : public QObject {
@@ -305,11 +341,27 @@ class ScanTest : public QObject {
         QCOMPARE(many.index, one.index);
       }
     }
+    for (bool drawn : {true, false}) {
+      chmod(home_->Path("music/Locked").c_str(), 0);
+      const Outcome loaded =
+          LoadEverything(root, Settings(1), drawn, home_->Path("load.001"));
+      chmod(home_->Path("music/Locked").c_str(), 0700);
+      QCOMPARE(loaded.rows, one.rows);
+      QCOMPARE(loaded.tree, one.tree);
+      QCOMPARE(loaded.index, one.index);
+    }
+  }
+
+  void RefreshDuringAScanKeepsOnlyTheSecondScan_data() {
+    QTest::addColumn<bool>("drawn");
+    QTest::newRow("rows merged as they come") << true;
+    QTest::newRow("rows sorted at the end") << false;
   }
 
   // A Refresh while the pool still walks the first roots: only the second
   // load's albums reach the store, and it completes once.
   void RefreshDuringAScanKeepsOnlyTheSecondScan() {
+    QFETCH(bool, drawn);
     for (int i = 0; i < 600; ++i) {
       home_->MakeFile("first/Artist " + std::to_string(i % 97) + "/Album " +
                       std::to_string(i) + "/01.mp3");
@@ -321,13 +373,14 @@ class ScanTest : public QObject {
     QSignalSpy finished(&loader, &LibraryLoader::scanFinished);
     LoadRequest first{{home_->Path("first"), home_->Path("first")},
                       Settings(0),
-                      home_->Path("none.002")};
+                      home_->Path("none.002"),
+                      drawn};
     QCOMPARE(loader.StartLibraryLoad(false, first),
              LibraryLoader::Start::kScanning);
     QTest::qWait(5);  // some of its batches are on their way
     store.ClearAlbumStore();
     LoadRequest second{
-        {home_->Path("second")}, Settings(0), home_->Path("none.002")};
+        {home_->Path("second")}, Settings(0), home_->Path("none.002"), drawn};
     QCOMPARE(loader.StartLibraryLoad(false, second),
              LibraryLoader::Start::kScanning);
     QVERIFY(finished.wait(20000));
