@@ -69,13 +69,15 @@ inline void ConfigureGeneratedLibrary(const std::string& program,
 }
 
 // The program's start-up on a 1600 x 1000 screen.
-inline std::unique_ptr<MainWindow> StartBenchProgram(const std::string& program,
-                                                     Services services) {
+inline std::unique_ptr<MainWindow> StartBenchProgram(
+    const std::string& program, Services services,
+    std::shared_ptr<AlbumCacheReadAhead> album_cache_ahead = nullptr) {
   StartupOptions options;
   options.program_name = program;
   options.arguments = {program};
   options.screen = QSize(1600, 1000);
   options.services = services;
+  options.album_cache_ahead = std::move(album_cache_ahead);
   return StartUp(options);
 }
 

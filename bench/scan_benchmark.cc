@@ -5,7 +5,7 @@
 // resident memory.
 //
 //   scan_benchmark [--albums N] [--tracks M] [--shape nested|flat|deep]
-//                  [--keep FOLDER]
+//                  [--keep FOLDER] [--loads 5] [--starts 9]
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -148,16 +148,18 @@ Load TimeFullLoad(MainWindow* window) {
 namespace vellumix::bench {
 namespace {
 
-// A whole start in a process of its own: libraries, QApplication, settings,
-// the library load, the window shown. Exits at once afterwards.
+// A whole start in a process of its own, as the program makes it:
+// libraries, the album cache read ahead, QApplication, settings, the
+// library load, the window shown. Exits at once afterwards.
 int RunStartChild(int argc, char** argv, const std::string& program) {
+  auto ahead = std::make_shared<AlbumCacheReadAhead>(AlbumCachePath(program));
   QApplication app(argc, argv);
   QTimer closer;
   CloseDialogsWith(&closer);
   NoShell shell;
   SilentPrompter prompter;
   std::unique_ptr<MainWindow> window =
-      StartBenchProgram(program, {&shell, &prompter});
+      StartBenchProgram(program, {&shell, &prompter}, std::move(ahead));
   if (!QTest::qWaitForWindowExposed(window.get())) _exit(1);
   QCoreApplication::processEvents();
   std::fflush(stdout);
@@ -193,10 +195,13 @@ int main(int argc, char** argv) {
   CollectionOptions options;
   options.albums = 20000;
   std::string keep;
+  int load_runs = 5, start_runs = 9;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
     const std::string value = argv[i + 1];
     if (flag == "--albums") options.albums = std::stoi(value);
+    if (flag == "--loads") load_runs = std::max(1, std::stoi(value));
+    if (flag == "--starts") start_runs = std::max(1, std::stoi(value));
     if (flag == "--tracks") options.tracks = std::stoi(value);
     if (flag == "--keep") keep = value;
     if (flag == "--shape") {
@@ -234,7 +239,7 @@ int main(int argc, char** argv) {
       blocks;
   std::unique_ptr<MainWindow> window = StartBenchProgram("bench", services);
   QSignalSpy(window.get(), &MainWindow::libraryReady).wait(60000);
-  for (int run = 0; run < 5; ++run) {
+  for (int run = 0; run < load_runs; ++run) {
     finds.push_back(TimeFind(root));
     walks1.push_back(TimeWalker(argv[0], root, 1));
     walks8.push_back(TimeWalker(argv[0], root, 8));
@@ -252,7 +257,7 @@ int main(int argc, char** argv) {
 
   ConfigureGeneratedLibrary("bench", root, 1);
   std::vector<double> cached, empty;
-  for (int run = 0; run < 9; ++run) {
+  for (int run = 0; run < start_runs; ++run) {
     cached.push_back(TimeStartProcess(argv[0], "bench"));
     empty.push_back(TimeStartProcess(argv[0], "bench-empty"));
   }

@@ -1,4 +1,6 @@
+#include <limits.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QIcon>
@@ -11,12 +13,36 @@
 #include "app/translations.h"
 #include "common/clock.h"
 #include "dialogs/prompter.h"
+#include "library/library_files.h"
+#include "library/temp_folder.h"
 #include "settings/settings.h"
+
+namespace {
+
+// The running program's file, as the application will name it; empty when
+// the system does not say.
+std::string ExecutablePath() {
+  char path[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
+  if (length <= 0 || static_cast<size_t>(length) >= sizeof path) return {};
+  return std::string(path, static_cast<size_t>(length));
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // A copy beyond the file-size limit fails like one onto a full disk,
   // instead of ending the program.
   signal(SIGXFSZ, SIG_IGN);
+  // The album cache is read while the libraries load and the window is
+  // built; the start decides later whether it is wanted.
+  std::string program_name;
+  std::shared_ptr<vellumix::AlbumCacheReadAhead> album_cache_ahead;
+  if (const std::string executable = ExecutablePath(); !executable.empty()) {
+    program_name = vellumix::ProgramName(executable);
+    album_cache_ahead = std::make_shared<vellumix::AlbumCacheReadAhead>(
+        vellumix::AlbumCachePath(program_name));
+  }
   QApplication app(argc, argv);
   vellumix::LoadTranslations(
       &app, QLocale::system(),
@@ -32,8 +58,12 @@ int main(int argc, char** argv) {
   vellumix::QtPrompter prompter;
   vellumix::SystemClock clock;
   vellumix::StartupOptions options;
-  options.program_name = vellumix::ProgramName(
-      QCoreApplication::applicationFilePath().toStdString());
+  options.program_name =
+      program_name.empty()
+          ? vellumix::ProgramName(
+                QCoreApplication::applicationFilePath().toStdString())
+          : program_name;
+  options.album_cache_ahead = std::move(album_cache_ahead);
   options.arguments.assign(argv, argv + argc);  // Qt's own options are gone
   options.screen = QGuiApplication::primaryScreen()->size();
   options.services = {&shell, &prompter, &clock};

@@ -30,9 +30,12 @@ std::unique_ptr<MainWindow> StartUp(const StartupOptions& options) {
   const TempFolderState temp_folder = PrepareTempFolder(options.program_name);
   std::future<PreparedCache> prepared;
   if (settings.cache == 1 && temp_folder == TempFolderState::kUsable) {
-    prepared = std::async(std::launch::async, PrepareAlbumCache,
-                          AlbumCachePath(options.program_name),
-                          settings.remove_the == 1);
+    prepared = std::async(
+        std::launch::async, [ahead = options.album_cache_ahead,
+                             path = AlbumCachePath(options.program_name),
+                             remove_the = settings.remove_the == 1] {
+          return PrepareAlbumCache(path, remove_the, ahead.get());
+        });
   }
 
   auto window =

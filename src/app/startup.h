@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "library/library_files.h"
 
 namespace vellumix {
 
@@ -17,6 +18,9 @@ struct StartupOptions {
   std::vector<std::string> arguments;  // arguments[0] is the program
   QSize screen;
   Services services;
+  // The album cache, read from before the application was made; may be
+  // null.
+  std::shared_ptr<AlbumCacheReadAhead> album_cache_ahead;
 };
 
 // Runs the start-up up to the message loop. Null when the first run was

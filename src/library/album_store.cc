@@ -4,6 +4,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "common/parallel_parts.h"
+
 namespace vellumix {
 namespace {
 
@@ -68,7 +70,15 @@ void AlbumStore::SortEntries(std::vector<AlbumEntry>* entries) {
 AlbumStore::PreparedRows AlbumStore::PrepareRows(
     std::vector<AlbumEntry> entries) {
   PreparedRows prepared;
-  prepared.rows_ = MakeRows(std::move(entries));
+  prepared.rows_.resize(entries.size());
+  RunInParts(entries.size(), [&](size_t, size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+      AlbumEntry& entry = entries[i];
+      const uint64_t hash = FoldedHash(entry.display_name);
+      prepared.rows_[i] = {std::move(entry.display_name),
+                           std::move(entry.record), hash, std::move(entry.key)};
+    }
+  });
   prepared.keyed_ = std::all_of(prepared.rows_.begin(), prepared.rows_.end(),
                                 [](const Row& row) { return row.key.made(); });
   Reindex(prepared.rows_, 0, /*moved=*/false, &prepared.by_name_,

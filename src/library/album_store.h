@@ -37,7 +37,7 @@ class AlbumStore : public SortedListModel {
   struct Row {
     std::string name;
     AlbumRef record;
-    uint64_t folded_hash;
+    uint64_t folded_hash = 0;
     RowKey key;  // a cached load needs none
   };
 

@@ -3,6 +3,7 @@
 #include <QString>
 #include <algorithm>
 
+#include "common/parallel_parts.h"
 #include "library/text_order.h"
 
 namespace vellumix {
@@ -61,40 +62,89 @@ NameParts SplitDisplayName(const std::string& display_name, bool remove_the) {
 
 namespace {
 
-template <typename NameOf>
-std::vector<TreeArtistNode> Plan(int rows, const NameOf& name_of,
-                                 bool remove_the) {
+// The artists of a run of rows, each with a flag: its albums may be out of
+// order.
+struct PlannedPart {
   std::vector<TreeArtistNode> artists;
+  std::vector<bool> needs_sort;
+};
+
+// What stands before the album part of `name`: the artist as spelled and
+// the separator.
+std::string_view ArtistPrefix(const std::string& name, const NameParts& parts) {
+  return std::string_view(name).substr(
+      0, name.size() - std::min(name.size(), parts.album.size()));
+}
+
+template <typename NameOf>
+PlannedPart PlanRows(int from, int to, const NameOf& name_of, bool remove_the) {
+  PlannedPart part;
   // Runs whose rows spell the artist the same way and use one separator are
   // in order already: their album texts differ only after a common prefix.
-  std::vector<bool> needs_sort;
   std::string previous;
   std::string_view previous_separator;
-  for (int row = 0; row < rows; ++row) {
+  for (int row = from; row < to; ++row) {
     const std::string& name = name_of(row);
     NameParts parts = SplitDisplayName(name, remove_the);
-    // What stands before the album part: the artist as spelled and the
-    // separator.
-    const std::string_view separator = std::string_view(name).substr(
-        0, name.size() - std::min(name.size(), parts.album.size()));
-    const bool same_bytes = row > 0 && parts.artist == previous;
-    if (row == 0 ||
+    const std::string_view separator = ArtistPrefix(name, parts);
+    const bool same_bytes = row > from && parts.artist == previous;
+    if (row == from ||
         (!same_bytes && CompareWithoutCase(parts.artist, previous) != 0)) {
-      artists.push_back({parts.artist, row, {}});
-      needs_sort.push_back(false);
+      part.artists.push_back({parts.artist, row, {}});
+      part.needs_sort.push_back(false);
     } else if (!same_bytes || separator != previous_separator) {
-      needs_sort.back() = true;
+      part.needs_sort.back() = true;
     }
-    artists.back().albums.push_back({std::move(parts.album), row});
+    part.artists.back().albums.push_back({std::move(parts.album), row});
     previous = std::move(parts.artist);
     previous_separator = separator;
   }
-  const TextOrder order;
-  for (size_t i = 0; i < artists.size(); ++i) {
-    if (needs_sort[i]) SortSiblings(&artists[i].albums, order);
+  return part;
+}
+
+template <typename NameOf>
+std::vector<TreeArtistNode> Plan(int rows, const NameOf& name_of,
+                                 bool remove_the) {
+  std::vector<PlannedPart> parts(kMaxParts);
+  const std::vector<size_t> starts = RunInParts(
+      static_cast<size_t>(rows), [&](size_t i, size_t from, size_t to) {
+        parts[i] = PlanRows(static_cast<int>(from), static_cast<int>(to),
+                            name_of, remove_the);
+      });
+  PlannedPart all;
+  for (size_t p = 0; p < starts.size(); ++p) {
+    PlannedPart& part = parts[p];
+    size_t first = 0;
+    if (p > 0 && !part.artists.empty()) {
+      // The same artist on both sides of the seam is one node, as one pass
+      // over the rows would have made it.
+      const int row = static_cast<int>(starts[p]);
+      const NameParts before = SplitDisplayName(name_of(row - 1), remove_the);
+      const NameParts after = SplitDisplayName(name_of(row), remove_the);
+      const bool same_bytes = after.artist == before.artist;
+      if (same_bytes || CompareWithoutCase(after.artist, before.artist) == 0) {
+        TreeArtistNode& joined = all.artists.back();
+        for (TreeAlbumNode& album : part.artists.front().albums) {
+          joined.albums.push_back(std::move(album));
+        }
+        all.needs_sort.back() = all.needs_sort.back() ||
+                                part.needs_sort.front() || !same_bytes ||
+                                ArtistPrefix(name_of(row), after) !=
+                                    ArtistPrefix(name_of(row - 1), before);
+        first = 1;
+      }
+    }
+    for (size_t a = first; a < part.artists.size(); ++a) {
+      all.artists.push_back(std::move(part.artists[a]));
+      all.needs_sort.push_back(part.needs_sort[a]);
+    }
   }
-  SortSiblings(&artists, order);
-  return artists;
+  const TextOrder order;
+  for (size_t i = 0; i < all.artists.size(); ++i) {
+    if (all.needs_sort[i]) SortSiblings(&all.artists[i].albums, order);
+  }
+  SortSiblings(&all.artists, order);
+  return std::move(all.artists);
 }
 
 }  // namespace
@@ -104,6 +154,16 @@ std::vector<TreeArtistNode> PlanAlbumTree(const AlbumStore& store,
   return Plan(
       store.size(),
       [&](int row) -> const std::string& { return store.DisplayName(row); },
+      remove_the);
+}
+
+std::vector<TreeArtistNode> PlanAlbumTree(const AlbumStore::PreparedRows& rows,
+                                          bool remove_the) {
+  return Plan(
+      static_cast<int>(rows.size()),
+      [&](int row) -> const std::string& {
+        return rows.DisplayName(static_cast<size_t>(row));
+      },
       remove_the);
 }
 

@@ -39,6 +39,8 @@ std::vector<TreeArtistNode> PlanAlbumTree(const AlbumStore& store,
 // The same for albums that will be the store's rows in this order.
 std::vector<TreeArtistNode> PlanAlbumTree(const std::vector<AlbumEntry>& rows,
                                           bool remove_the);
+std::vector<TreeArtistNode> PlanAlbumTree(const AlbumStore::PreparedRows& rows,
+                                          bool remove_the);
 
 }  // namespace vellumix
 

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "common/atomic_file.h"
 #include "common/numbers.h"
+#include "common/parallel_parts.h"
 #include "common/path.h"
 #include "library/scan.h"
 #include "library/text_order.h"
@@ -20,10 +22,11 @@ bool Writable(std::string_view text) {
 }
 
 bool ReadWholeFile(const std::string& path, std::string* contents) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking: a FIFO in the file's place would hold the start forever.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat info;
-  if (fstat(fd, &info) != 0) {
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     close(fd);
     return false;
   }
@@ -68,40 +71,100 @@ bool WriteAlbumCache(const AlbumStore& store, const std::string& path) {
   return writer.Commit();
 }
 
-std::vector<AlbumEntry> ParseAlbumCache(std::string_view contents) {
-  const size_t nul = contents.find('\0');
-  if (nul != std::string_view::npos) contents = contents.substr(0, nul);
-  std::vector<AlbumEntry> albums;
-  // One allocation for the rows, not a copy of them at every doubling.
-  albums.reserve(
+namespace {
+
+// Where each album's first line begins: a line ends at its CR, the byte
+// after the CR is taken for its LF, and text after the last CR is no line.
+std::vector<size_t> AlbumStarts(std::string_view contents) {
+  std::vector<size_t> starts;
+  starts.reserve(
       static_cast<size_t>(std::count(contents.begin(), contents.end(), '\r')) /
           4 +
       1);
-  std::shared_ptr<AlbumRecord> record;  // the one being read
   size_t line_number = 0;
-  size_t at = 0;
-  while (true) {
+  for (size_t at = 0; at < contents.size();) {
     const size_t cr = contents.find('\r', at);
-    if (cr == std::string_view::npos) break;  // text after the last CR
-    const std::string_view line = contents.substr(at, cr - at);
-    at = cr + 2;  // the LF after the CR
-    switch (line_number++ % 4) {
-      case 0:
-        record = std::make_shared<AlbumRecord>();
-        albums.push_back({std::string(line), record});
-        break;
-      case 1:
-        record->folder_path = std::string(line);
-        break;
-      case 2:
-        record->format_index = TextToNumber(line);
-        break;
-      case 3:
-        record->folder_time = TextToNumber(line);
-        break;
-    }
-    if (at >= contents.size()) break;
+    if (cr == std::string_view::npos) break;
+    if (line_number++ % 4 == 0) starts.push_back(at);
+    at = cr + 2;
   }
+  return starts;
+}
+
+// Fills `albums[from, to)` from their lines. The records of a part share one
+// allocation, so a cache of many albums costs few.
+void ParseAlbums(std::string_view contents, const std::vector<size_t>& starts,
+                 size_t from, size_t to, std::vector<AlbumEntry>* albums) {
+  if (from >= to) return;
+  const auto records = std::make_shared<AlbumRecord[]>(to - from);
+  for (size_t i = from; i < to; ++i) {
+    AlbumRecord& record = records[i - from];
+    AlbumEntry& album = (*albums)[i];
+    album.record = AlbumRef(records, &record);
+    size_t at = starts[i];
+    for (int field = 0; field < 4 && at < contents.size(); ++field) {
+      const size_t cr = contents.find('\r', at);
+      if (cr == std::string_view::npos) break;  // text after the last CR
+      const std::string_view line = contents.substr(at, cr - at);
+      at = cr + 2;  // the LF after the CR
+      switch (field) {
+        case 0:
+          album.display_name = std::string(line);
+          break;
+        case 1:
+          record.folder_path = std::string(line);
+          break;
+        case 2:
+          record.format_index = TextToNumber(line);
+          break;
+        case 3:
+          record.folder_time = TextToNumber(line);
+          break;
+      }
+    }
+  }
+}
+
+// Whether the rows of [from, to) are in order among themselves.
+bool InOrder(const std::vector<AlbumEntry>& albums, size_t from, size_t to) {
+  const TextOrder order;
+  for (size_t row = from + 1; row < to; ++row) {
+    if (order.Compare(albums[row - 1].display_name, albums[row].display_name) >
+        0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The albums of the contents, read in parts at once, in the store's order.
+std::vector<AlbumEntry> ReadAlbums(std::string_view contents) {
+  const size_t nul = contents.find('\0');
+  if (nul != std::string_view::npos) contents = contents.substr(0, nul);
+  const std::vector<size_t> starts = AlbumStarts(contents);
+  std::vector<AlbumEntry> albums(starts.size());
+  std::atomic<bool> in_order{true};
+  const std::vector<size_t> parts =
+      RunInParts(albums.size(), [&](size_t, size_t from, size_t to) {
+        ParseAlbums(contents, starts, from, to, &albums);
+        if (!InOrder(albums, from, to)) in_order = false;
+      });
+  // The first row of each part against the last of the one before.
+  for (size_t part : parts) {
+    if (part > 0 && !InOrder(albums, part - 1, part + 1)) in_order = false;
+  }
+  if (!in_order) SortAlbumCache(&albums);
+  return albums;
+}
+
+}  // namespace
+
+std::vector<AlbumEntry> ParseAlbumCache(std::string_view contents) {
+  const size_t nul = contents.find('\0');
+  if (nul != std::string_view::npos) contents = contents.substr(0, nul);
+  const std::vector<size_t> starts = AlbumStarts(contents);
+  std::vector<AlbumEntry> albums(starts.size());
+  ParseAlbums(contents, starts, 0, albums.size(), &albums);
   return albums;
 }
 
@@ -131,19 +194,41 @@ void SortAlbumCache(std::vector<AlbumEntry>* albums) {
 void ReadAlbumCache(const std::string& path, AlbumStore* store) {
   std::string contents;
   if (!ReadWholeFile(path, &contents)) return;
-  std::vector<AlbumEntry> albums = ParseAlbumCache(contents);
-  SortAlbumCache(&albums);
-  store->AddSortedAlbums(std::move(albums));
+  store->AddSortedAlbums(ReadAlbums(contents));
 }
 
-PreparedCache PrepareAlbumCache(const std::string& path, bool remove_the) {
+namespace {
+
+AlbumStore::PreparedRows ReadPreparedRows(const std::string& path) {
+  std::string contents;
+  if (!ReadWholeFile(path, &contents)) return {};
+  return AlbumStore::PrepareRows(ReadAlbums(contents));
+}
+
+}  // namespace
+
+AlbumCacheReadAhead::AlbumCacheReadAhead(std::string path)
+    : path_(std::move(path)),
+      rows_(std::async(std::launch::async, ReadPreparedRows, path_)) {}
+
+AlbumCacheReadAhead::~AlbumCacheReadAhead() {
+  if (rows_.valid()) rows_.wait();
+}
+
+std::optional<AlbumStore::PreparedRows> AlbumCacheReadAhead::Take(
+    const std::string& path) {
+  if (path != path_ || !rows_.valid()) return std::nullopt;
+  return rows_.get();
+}
+
+PreparedCache PrepareAlbumCache(const std::string& path, bool remove_the,
+                                AlbumCacheReadAhead* ahead) {
   PreparedCache prepared;
   prepared.remove_the = remove_the;
-  std::string contents;
-  if (!ReadWholeFile(path, &contents)) return prepared;
-  prepared.albums = ParseAlbumCache(contents);
-  SortAlbumCache(&prepared.albums);
-  prepared.tree = PlanAlbumTree(prepared.albums, remove_the);
+  std::optional<AlbumStore::PreparedRows> rows;
+  if (ahead != nullptr) rows = ahead->Take(path);
+  prepared.rows = rows ? std::move(*rows) : ReadPreparedRows(path);
+  prepared.tree = PlanAlbumTree(prepared.rows, remove_the);
   return prepared;
 }
 

@@ -4,7 +4,9 @@
 #ifndef VELLUMIX_LIBRARY_LIBRARY_FILES_H_
 #define VELLUMIX_LIBRARY_LIBRARY_FILES_H_
 
+#include <future>
 #include <memory>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -41,11 +43,31 @@ void ReadAlbumCache(const std::string& path, AlbumStore* store);
 // The cache's albums and their tree, made off the window thread while the
 // window is being built.
 struct PreparedCache {
-  std::vector<AlbumEntry> albums;
+  AlbumStore::PreparedRows rows;
   std::vector<TreeArtistNode> tree;
   bool remove_the = false;
 };
-PreparedCache PrepareAlbumCache(const std::string& path, bool remove_the);
+
+// The album cache read on a thread of its own from the first moment of the
+// start, before the settings and the temp folder say whether it may be used.
+class AlbumCacheReadAhead {
+ public:
+  explicit AlbumCacheReadAhead(std::string path);
+  ~AlbumCacheReadAhead();  // waits for the read
+  AlbumCacheReadAhead(const AlbumCacheReadAhead&) = delete;
+  AlbumCacheReadAhead& operator=(const AlbumCacheReadAhead&) = delete;
+
+  // The rows read, once, when `path` is the file read; none otherwise.
+  std::optional<AlbumStore::PreparedRows> Take(const std::string& path);
+
+ private:
+  const std::string path_;
+  std::future<AlbumStore::PreparedRows> rows_;
+};
+
+// Reads `path` (or takes what `ahead` read of it) and plans the tree.
+PreparedCache PrepareAlbumCache(const std::string& path, bool remove_the,
+                                AlbumCacheReadAhead* ahead = nullptr);
 
 // The track lines of the albums that a scan found, kept in the batches that
 // brought them, so that they are not copied.

@@ -37,7 +37,7 @@ LibraryLoader::Start LibraryLoader::StartLibraryLoad(
   remove_the_ = request.remove_the;
   if (use_cache) {
     if (prepared && store_->size() == 0) {
-      store_->AddSortedAlbums(std::move(prepared->albums));
+      store_->AddPreparedRows(std::move(prepared->rows));
       tree_plan_ = TreePlan{std::move(prepared->tree), prepared->remove_the};
     } else {
       ReadAlbumCache(request.cache_path, store_);

@@ -278,6 +278,41 @@ class AlbumStoreTest : public QObject {
              std::string("Beatles - Abbey Road"));
   }
 
+  // Many rows are planned in parts at once; an artist whose run crosses the
+  // seams, spelled two ways, is still one node with its albums in order.
+  void TreeOfManyRowsJoinsAnArtistAcrossParts() {
+    std::vector<AlbumEntry> entries;
+    char name[48];
+    for (int i = 0; i < 4000; ++i) {
+      std::snprintf(name, sizeof name, "A%04d - x", i);
+      entries.push_back(Entry(name));
+    }
+    for (int i = 0; i < 12000; ++i) {  // rows 4000 to 15999 of 20000
+      std::snprintf(name, sizeof name, "%s - Album %05d", i % 2 ? "zed" : "Zed",
+                    i);
+      entries.push_back(Entry(name));
+    }
+    for (int i = 0; i < 4000; ++i) {
+      std::snprintf(name, sizeof name, "Zz%04d - y", i);
+      entries.push_back(Entry(name));
+    }
+    AlbumStore store;
+    store.AddSortedAlbums(std::move(entries));
+    const std::vector<TreeArtistNode> plan = PlanAlbumTree(store, false);
+    QCOMPARE(plan.size(), size_t{8001});
+    const TreeArtistNode& zed = plan[4000];
+    QCOMPARE(zed.text, std::string("Zed"));
+    QCOMPARE(zed.first_row, 4000);
+    QCOMPARE(zed.albums.size(), size_t{12000});
+    for (int i = 0; i < 12000; ++i) {
+      const TreeAlbumNode& album = zed.albums[static_cast<size_t>(i)];
+      std::snprintf(name, sizeof name, "Album %05d", i);
+      QCOMPARE(album.text, std::string(name));
+      QCOMPARE(album.row, 4000 + i);
+    }
+    QCOMPARE(plan[4001].text, std::string("Zz0000"));
+  }
+
   void TreeSeparatesAnArtistSplitByAnother() {
     AlbumStore store;
     store.AddAlbums(Entries({"Abba : X", "Abba - Y", "Abba 1 - Q"}));

@@ -64,7 +64,7 @@ class LibraryFilesTest : public QObject {
         "Beatles - Abbey Road\r\n/m/1\r\n0\r\n1\r\nCream - Wheels\r\n/m/2\r\n"
         "0\r\n2\r\nThe Beatles - Help\r\n/m/3\r\n1\r\n3\r\n");
     PreparedCache prepared = PrepareAlbumCache(path, true);
-    QCOMPARE(prepared.albums.size(), size_t{3});
+    QCOMPARE(prepared.rows.size(), size_t{3});
     AlbumStore store;
     ReadAlbumCache(path, &store);
     const std::vector<TreeArtistNode> direct = PlanAlbumTree(store, true);
@@ -74,7 +74,37 @@ class LibraryFilesTest : public QObject {
       QCOMPARE(prepared.tree[i].first_row, direct[i].first_row);
       QCOMPARE(prepared.tree[i].albums.size(), direct[i].albums.size());
     }
-    QVERIFY(PrepareAlbumCache(home_->Path("none.002"), false).albums.empty());
+    QCOMPARE(PrepareAlbumCache(home_->Path("none.002"), false).rows.size(),
+             size_t{0});
+  }
+
+  // The read that starts before the settings are known serves only the file
+  // it read, once; what it read is what a read at that moment would give.
+  void ReadAheadServesItsOwnFileOnce() {
+    const std::string path = home_->MakeFile(
+        "c.002", "B - 2\r\n/m/b\r\n0\r\n5\r\nA - 1\r\n/m/a\r\n1\r\n6\r\n");
+    AlbumCacheReadAhead ahead(path);
+    QVERIFY(!ahead.Take(path + "x").has_value());
+    const PreparedCache prepared = PrepareAlbumCache(path, false, &ahead);
+    QCOMPARE(prepared.rows.size(), size_t{2});
+    QCOMPARE(prepared.rows.DisplayName(0), std::string("A - 1"));
+    QCOMPARE(prepared.tree.size(), size_t{2});
+    QVERIFY(!ahead.Take(path).has_value());
+  }
+
+  // A FIFO or a folder where the cache should be reads as no cache, at once:
+  // opening a FIFO to read waits for a writer that never comes.
+  void ACacheThatIsNoFileIsNoCache() {
+    const std::string fifo = home_->Path("fifo.002");
+    QCOMPARE(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = home_->Path("folder.002");
+    QCOMPARE(mkdir(folder.c_str(), 0700), 0);
+    for (const std::string& path : {fifo, folder}) {
+      AlbumStore store;
+      ReadAlbumCache(path, &store);
+      QCOMPARE(store.size(), 0);
+      QCOMPARE(PrepareAlbumCache(path, false).rows.size(), size_t{0});
+    }
   }
 
   void DamagedCacheLoadsWhatItCan_data() {
@@ -147,9 +177,9 @@ class LibraryFilesTest : public QObject {
         "beatles - Help", "Zappa - Hot Rats"};
     QCOMPARE(rows, expected);
     const PreparedCache prepared = PrepareAlbumCache(path, false);
-    QCOMPARE(prepared.albums.size(), size_t{5});
+    QCOMPARE(prepared.rows.size(), size_t{5});
     for (size_t i = 0; i < expected.size(); ++i) {
-      QCOMPARE(prepared.albums[i].display_name, expected[i]);
+      QCOMPARE(prepared.rows.DisplayName(i), expected[i]);
     }
     std::vector<std::string> artists;
     for (const TreeArtistNode& artist : prepared.tree) {
@@ -157,6 +187,51 @@ class LibraryFilesTest : public QObject {
     }
     QCOMPARE(artists, (std::vector<std::string>{"Abba", "Beatles", "Zappa"}));
     QCOMPARE(prepared.tree[1].albums.size(), size_t{3});
+  }
+
+  // A large cache is read in parts at once: every album arrives whole and in
+  // place, and rows out of order where two parts meet are still sorted.
+  void LargeCachesReadInPartsKeepEveryAlbum_data() {
+    QTest::addColumn<bool>("swap_at_seam");
+    QTest::newRow("in order") << false;
+    QTest::newRow("out of order at a seam") << true;
+  }
+  void LargeCachesReadInPartsKeepEveryAlbum() {
+    QFETCH(bool, swap_at_seam);
+    constexpr int kAlbums = 20000;  // four parts, meeting at 5000s
+    std::vector<std::string> names;
+    for (int i = 0; i < kAlbums; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "Artist %05d - Album", i);
+      names.push_back(name);
+    }
+    std::vector<std::string> file_order = names;
+    if (swap_at_seam) std::swap(file_order[9999], file_order[10000]);
+    std::string contents;
+    for (const std::string& name : file_order) {
+      contents += name + "\r\n/m/" + name + "\r\n" +
+                  std::to_string(name.size() % 3) + "\r\n" +
+                  std::to_string(name.size() * 7) + "\r\n";
+    }
+    const std::string path = home_->MakeFile("big.002", contents);
+    AlbumStore store;
+    ReadAlbumCache(path, &store);
+    const PreparedCache prepared = PrepareAlbumCache(path, false);
+    QCOMPARE(store.size(), kAlbums);
+    QCOMPARE(prepared.rows.size(), size_t{kAlbums});
+    for (int row = 0; row < kAlbums; ++row) {
+      const std::string& name = names[static_cast<size_t>(row)];
+      QCOMPARE(store.DisplayName(row), name);
+      QCOMPARE(prepared.rows.DisplayName(static_cast<size_t>(row)), name);
+      const AlbumRecord& record = *store.Record(row);
+      QCOMPARE(record.folder_path, "/m/" + name);
+      QCOMPARE(record.format_index, static_cast<uint32_t>(name.size() % 3));
+      QCOMPARE(record.folder_time, static_cast<uint32_t>(name.size() * 7));
+      QCOMPARE(store.FindAlbum(name), row);
+    }
+    QCOMPARE(prepared.tree.size(), size_t{kAlbums});
+    QCOMPARE(prepared.tree[10000].text, std::string("Artist 10000"));
+    QCOMPARE(prepared.tree[10000].albums.front().row, 10000);
   }
 
   void TrackIndexListsTheTracksTheScanFound() {
