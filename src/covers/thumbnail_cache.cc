@@ -118,12 +118,21 @@ QImage ThumbnailCache::Find(const std::string& path, int64_t mtime,
   if (entry.empty()) return {};
   QFile file(QString::fromStdString(entry));
   if (!file.open(QIODevice::ReadOnly)) return {};
+  const QString uri = QString::fromStdString(FileUri(path));
+  const QString time = QString::number(mtime);
+  const QString uri_key = QStringLiteral("Thumb::URI");
+  const QString time_key = QStringLiteral("Thumb::MTime");
   QImageReader reader(&file, "png");
-  QImage image = reader.read();
-  if (image.text(QStringLiteral("Thumb::URI")).toStdString() != FileUri(path) ||
-      image.text(QStringLiteral("Thumb::MTime")) != QString::number(mtime)) {
+  // The tags written before the pixels show a stale entry without decoding
+  // it; tags after the pixels are checked once it is decoded.
+  const QString early_uri = reader.text(uri_key);
+  const QString early_time = reader.text(time_key);
+  if ((!early_uri.isEmpty() && early_uri != uri) ||
+      (!early_time.isEmpty() && early_time != time)) {
     return {};
   }
+  QImage image = reader.read();
+  if (image.text(uri_key) != uri || image.text(time_key) != time) return {};
   return image;
 }
 
@@ -170,15 +179,10 @@ QImage LoadThumbnail(const std::string& path, int size,
     return LoadPictureBitmap(path, PictureMode::kThumbnail, size, nullptr);
   }
   const int64_t mtime = info.st_mtim.tv_sec;
+  // The entry holds what decoding gave (a small or narrow picture at less
+  // than the size), so it shows exactly what the decoding below shows.
   const QImage cached = cache.Find(path, mtime, size);
-  if (!cached.isNull()) {
-    // A picture smaller than the cache's size is kept at its own size:
-    // decode it as before, and leave the entry that is right.
-    if (cached.width() >= size && cached.height() >= size) {
-      return Squeezed(cached, size);
-    }
-    return LoadPictureBitmap(path, PictureMode::kThumbnail, size, nullptr);
-  }
+  if (!cached.isNull()) return Squeezed(cached, size);
   QByteArray bytes;
   int64_t read_mtime = 0;
   if (!ReadPictureFile(path, &bytes, &read_mtime)) return {};

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
@@ -104,6 +105,43 @@ class ThumbnailCacheTest : public QObject {
     QCOMPARE(CentreOf(second), QColor(Qt::blue).rgb());
   }
 
+  // A cover with detail in it, from its entry: the very pixels its decoding
+  // gave, at either cache size, whatever the cover's shape.
+  void AnEntryShowsWhatDecodingShowed_data() {
+    QTest::addColumn<QSize>("cover");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("format");
+    QTest::newRow("normal") << QSize(500, 500) << 120 << "JPG";
+    QTest::newRow("large") << QSize(700, 500) << 200 << "JPG";
+    QTest::newRow("png") << QSize(300, 420) << 120 << "PNG";
+  }
+  void AnEntryShowsWhatDecodingShowed() {
+    QFETCH(QSize, cover);
+    QFETCH(int, size);
+    QFETCH(QString, format);
+    QImage detail(cover, QImage::Format_RGB32);
+    for (int y = 0; y < cover.height(); ++y) {
+      for (int x = 0; x < cover.width(); ++x) {
+        detail.setPixel(x, y,
+                        qRgb(x * 255 / cover.width(), (x * y) % 256,
+                             y * 255 / cover.height()));
+      }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(detail.save(&buffer, format.toLatin1().constData()));
+    const std::string path = home_->MakeFile(
+        "m/A/folder." + format.toLower().toStdString(), bytes.toStdString());
+    const QImage decoded = LoadThumbnail(path, size, *cache_);
+    QCOMPARE(decoded.size(), QSize(size, size));
+    QVERIFY(QFileInfo::exists(
+        QString::fromStdString(cache_->EntryPath(path, size))));
+    const QImage cached = LoadThumbnail(path, size, *cache_);
+    QCOMPARE(cached.format(), decoded.format());
+    QCOMPARE(cached, decoded);
+  }
+
   // A cover changed since its entry was written: the entry is not used, and
   // a new one replaces it.
   void AnEntryWhoseTimeNoLongerMatchesIsNotUsed() {
@@ -140,9 +178,9 @@ class ThumbnailCacheTest : public QObject {
         QString::fromStdString(home_->Path("cache/thumbnails/normal"))));
   }
 
-  // Large thumbnails use the large folder; a size beyond it, and a picture
-  // smaller than its entry's size, decode as before.
-  void SizesBeyondTheCacheAndSmallPicturesDecodeAsBefore() {
+  // Large thumbnails use the large folder; a size beyond it decodes as
+  // before; a small picture's entry keeps the picture's own size.
+  void SizesBeyondTheCacheDecodeAndSmallPicturesKeepTheirSize() {
     const std::string cover = home_->MakeFile(
         "m/A/folder.png",
         testing::EncodedPicture(QSize(600, 400), Qt::red, "PNG"));
