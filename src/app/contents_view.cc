@@ -42,6 +42,8 @@ QImage ThumbnailPicture(const std::string& folder, const std::string& pic_name,
 ContentsView::ContentsView(QWidget* parent)
     : FileDragListView(parent),
       model_(new ContentsModel(this)),
+      report_delegate_(itemDelegate()),
+      thumbnail_delegate_(new ThumbnailDelegate(this)),
       pictures_(std::clamp(QThread::idealThreadCount() - 1, 1, 4)),
       thumbnail_cache_(std::make_shared<const ThumbnailCache>(
           QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
@@ -56,11 +58,25 @@ ContentsView::ContentsView(QWidget* parent)
   // The pictures of a listing that has gone are not decoded.
   connect(model_, &QAbstractItemModel::modelReset, &pictures_,
           &PictureLoader::Cancel);
+  connect(model_, &QAbstractItemModel::modelReset, thumbnail_delegate_,
+          &ThumbnailDelegate::Clear);
+  // The pictures of a new grid's first screen are asked for before it is
+  // painted, so that their decoding runs while the items are drawn.
+  connect(model_, &QAbstractItemModel::rowsInserted, this,
+          [this](const QModelIndex&, int first, int) {
+            if (first != 0 || !ShowsThumbnails() || first_screen_queued_) {
+              return;
+            }
+            first_screen_queued_ = true;
+            QMetaObject::invokeMethod(this, &ContentsView::WantFirstScreen,
+                                      Qt::QueuedConnection);
+          });
 }
 
 void ContentsView::SetContentsForm(bool sorted) {
   model_->SetForm(sorted ? ContentsForm::kTracks
                          : ContentsForm::kUnsortedAlbums);
+  setItemDelegate(report_delegate_);
   setViewMode(QListView::ListMode);
   setIconSize(QSize(16, 16));
   setGridSize(QSize());
@@ -76,6 +92,7 @@ void ContentsView::SetThumbnailForm(int thumb_size,
   placeholder.fill(palette().color(QPalette::Window));
   model_->SetPlaceholder(placeholder);
   model_->Reset(ContentsForm::kThumbnails);
+  setItemDelegate(thumbnail_delegate_);
   setViewMode(QListView::IconMode);
   setMovement(QListView::Static);
   setResizeMode(QListView::Adjust);
@@ -97,6 +114,19 @@ void ContentsView::LoadPicture(int generation, int row) {
       [=](const QImage& picture) {
         model->SetPicture(generation, row, picture);
       });
+}
+
+void ContentsView::WantFirstScreen() {
+  first_screen_queued_ = false;
+  if (!ShowsThumbnails() || !isVisible() || model_->size() == 0) return;
+  executeDelayedItemsLayout();
+  const QRect shown = viewport()->rect();
+  const QModelIndex top = indexAt(shown.topLeft() + QPoint(1, 1));
+  for (int row = top.isValid() ? top.row() : 0; row < model_->size(); ++row) {
+    const QRect place = visualRect(model_->index(row));
+    if (place.top() > shown.bottom()) break;
+    if (place.intersects(shown)) model_->WantPicture(row);
+  }
 }
 
 void ContentsView::ReloadPicture(int row) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/file_drag_list_view.h"
+#include "app/thumbnail_delegate.h"
 #include "covers/picture_loader.h"
 #include "covers/thumbnail_cache.h"
 #include "library/contents.h"
@@ -43,11 +44,15 @@ class ContentsView : public FileDragListView {
  private:
   void focusInEvent(QFocusEvent* event) override;
   void LoadPicture(int generation, int row);
+  void WantFirstScreen();
 
   ContentsModel* model_;
+  QAbstractItemDelegate* report_delegate_;
+  ThumbnailDelegate* thumbnail_delegate_;
   PictureLoader pictures_;
   // Shared with the decodes still queued.
   std::shared_ptr<const ThumbnailCache> thumbnail_cache_;
+  bool first_screen_queued_ = false;
   int thumb_size_ = 120;
   std::string pic_name_;
 };

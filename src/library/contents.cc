@@ -138,6 +138,14 @@ void ContentsModel::SetIcon(int image, const QVariant& icon) {
   }
 }
 
+void ContentsModel::WantPicture(int row) const {
+  if (form_ != ContentsForm::kThumbnails || row < 0 || row >= size()) return;
+  const Row& item = items_[static_cast<size_t>(row)];
+  if (item.picture.isValid() || item.asked) return;
+  item.asked = true;  // each picture is asked for once per listing
+  Q_EMIT pictureWanted(generation_, row);
+}
+
 int ContentsModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : size();
 }
@@ -150,10 +158,7 @@ QVariant ContentsModel::data(const QModelIndex& index, int role) const {
       return Shown(row.item.text);
     case Qt::DecorationRole:
       if (form_ != ContentsForm::kThumbnails) return icons_[row.item.image];
-      if (!row.picture.isValid() && !row.asked) {
-        row.asked = true;  // each picture is asked for once per listing
-        Q_EMIT pictureWanted(generation_, index.row());
-      }
+      WantPicture(index.row());
       return row.picture.isValid() ? row.picture : placeholder_;
     case kImageRole:
       return row.item.image;

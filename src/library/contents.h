@@ -82,6 +82,9 @@ class ContentsModel : public SortedListModel {
   // A thumbnail's picture (a QImage), once loaded; invalid until then.
   void SetPicture(int generation, int row, const QVariant& picture);
   bool HasPicture(int row) const { return items_[row].picture.isValid(); }
+  // Asks for the picture of `row` before the view first shows it, unless it
+  // was asked for already in this listing.
+  void WantPicture(int row) const;
 
   // What a thumbnail shows until its picture arrives: of the thumbnail's
   // size, so that the grid is laid out right from the start.

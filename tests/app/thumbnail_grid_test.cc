@@ -1,0 +1,114 @@
+#include <QImage>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTest>
+#include <memory>
+
+#include "app/contents_view.h"
+#include "app/thumbnail_delegate.h"
+#include "support/test_home.h"
+
+namespace vellumix {
+namespace {
+
+QImage Picture(QColor color, bool with_alpha) {
+  QImage image(
+      120, 120,
+      with_alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+  image.fill(with_alpha ? QColor(0, 0, 0, 0) : color);
+  QPainter painter(&image);
+  painter.setBrush(color);
+  painter.drawEllipse(10, 10, 100, 100);
+  return image;
+}
+
+QImage Rendered(QWidget* widget, QImage::Format format) {
+  QImage image(widget->size(), format);
+  image.fill(Qt::magenta);
+  widget->render(&image);
+  return image;
+}
+
+}  // namespace
+
+// The grid keeps each item's drawn caption; what it shows must be what the
+// style draws item by item.
+class ThumbnailGridTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void init() {
+    view_ = std::make_unique<ContentsView>();
+    view_->SetThumbnailForm(120, "folder.jpg");
+    view_->resize(700, 420);
+    ContentsModel* contents = view_->contents();
+    std::vector<ContentsItem> items;
+    for (const char* text :
+         {"Nirvana - Bleach", "Cream",
+          "A name long enough to wrap over the two lines of a caption and "
+          "then be cut short",
+          "Bj\xc3\xb6rk - Homogenic", "\xe3\x81\x82 - \xd8\xb9\xd8\xb1\xd8\xa8",
+          "Wolfgang_Amadeus_Mozart_Requiem_in_D_minor_without_spaces"}) {
+      items.push_back({text,
+                       std::make_shared<AlbumRecord>(AlbumRecord{"/m/x", 0, 0}),
+                       kFolderImage});
+    }
+    contents->AddOrderedItems(std::move(items));
+    const int generation = contents->generation();
+    contents->SetPicture(generation, 0, Picture(Qt::red, false));
+    contents->SetPicture(generation, 2, Picture(Qt::blue, true));
+    contents->SetPicture(generation, 3, Picture(Qt::green, false));
+    view_->selectionModel()->select(contents->index(1),
+                                    QItemSelectionModel::Select);
+    view_->selectionModel()->setCurrentIndex(contents->index(3),
+                                             QItemSelectionModel::Select);
+    view_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
+    view_->setFocus();
+  }
+  void cleanup() { view_.reset(); }
+
+  void KeptCaptionsShowWhatTheStyleDraws_data() {
+    QTest::addColumn<int>("format");
+    QTest::newRow("opaque") << static_cast<int>(QImage::Format_RGB32);
+    QTest::newRow("with alpha")
+        << static_cast<int>(QImage::Format_ARGB32_Premultiplied);
+  }
+  void KeptCaptionsShowWhatTheStyleDraws() {
+    QFETCH(int, format);
+    const auto image_format = static_cast<QImage::Format>(format);
+    auto* kept = qobject_cast<ThumbnailDelegate*>(view_->itemDelegate());
+    QVERIFY(kept != nullptr);
+    QStyledItemDelegate plain;
+    const auto expected = [&] {
+      view_->setItemDelegate(&plain);
+      const QImage image = Rendered(view_.get(), image_format);
+      view_->setItemDelegate(kept);
+      return image;
+    };
+
+    const QImage first = Rendered(view_.get(), image_format);
+    QVERIFY(kept->captions_kept() >= 6);  // the captions were kept
+    QCOMPARE(first, expected());
+    // Drawn again from what was kept.
+    QCOMPARE(Rendered(view_.get(), image_format), expected());
+
+    // A picture arrives, another item is selected and one is current: the
+    // captions that changed are drawn anew.
+    ContentsModel* contents = view_->contents();
+    contents->SetPicture(contents->generation(), 1, Picture(Qt::yellow, true));
+    view_->selectionModel()->setCurrentIndex(
+        contents->index(4), QItemSelectionModel::ClearAndSelect);
+    QCOMPARE(Rendered(view_.get(), image_format), expected());
+    view_->clearFocus();
+    QCOMPARE(Rendered(view_.get(), image_format), expected());
+  }
+
+ private:
+  std::unique_ptr<ContentsView> view_;
+};
+
+}  // namespace vellumix
+
+VELLUMIX_TEST_MAIN(vellumix::ThumbnailGridTest)
+#include "thumbnail_grid_test.moc"
