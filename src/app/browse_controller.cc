@@ -105,15 +105,10 @@ void BrowseController::ListAlbumThumbnails(const QModelIndex& first_child,
   } else {
     albums = model->rowCount(node);
   }
-  std::vector<ContentsItem> items;
   const int end = std::min(row + albums, store->size());
-  items.reserve(static_cast<size_t>(std::max(end - row, 0)));
-  for (int k = row; k < end; ++k) {
-    if (k == row) SetCurrentAlbum(store->Record(k)->folder_path);
-    items.push_back({store->DisplayName(k), store->Record(k), kFolderImage});
-  }
+  if (row >= 0 && row < end) SetCurrentAlbum(store->Record(row)->folder_path);
   ContentsModel* contents = context_.contents;
-  contents->AddOrderedItems(std::move(items));  // the store's order
+  contents->AddStoreAlbums(*store, row, end, kFolderImage);
   if (back_returning_ && last_clicked_thumbnail_ >= 0 &&
       last_clicked_thumbnail_ < contents->size()) {
     Q_EMIT contentsRowRevealed(last_clicked_thumbnail_);

@@ -60,22 +60,25 @@ ContentsView::ContentsView(QWidget* parent)
           &PictureLoader::Cancel);
   connect(model_, &QAbstractItemModel::modelReset, thumbnail_delegate_,
           &ThumbnailDelegate::Clear);
-  // The pictures of a new grid's first screen are asked for before it is
-  // painted, so that their decoding runs while the items are drawn.
+  // The pictures of a new grid's first screen are asked for once it is
+  // laid out and before it is painted, so that their decoding runs while
+  // the items are drawn.
   connect(model_, &QAbstractItemModel::rowsInserted, this,
           [this](const QModelIndex&, int first, int) {
-            if (first != 0 || !ShowsThumbnails() || first_screen_queued_) {
-              return;
-            }
-            first_screen_queued_ = true;
-            QMetaObject::invokeMethod(this, &ContentsView::WantFirstScreen,
-                                      Qt::QueuedConnection);
+            laid_out_in_ = QSize();
+            if (first == 0 && ShowsThumbnails()) first_screen_wanted_ = true;
           });
+  // Each of these lays the items out again.
+  const auto forget_layout = [this] { laid_out_in_ = QSize(); };
+  connect(model_, &QAbstractItemModel::modelReset, this, forget_layout);
+  connect(model_, &QAbstractItemModel::layoutChanged, this, forget_layout);
+  connect(model_, &QAbstractItemModel::rowsRemoved, this, forget_layout);
 }
 
 void ContentsView::SetContentsForm(bool sorted) {
   model_->SetForm(sorted ? ContentsForm::kTracks
                          : ContentsForm::kUnsortedAlbums);
+  laid_out_in_ = QSize();
   setItemDelegate(report_delegate_);
   setViewMode(QListView::ListMode);
   setIconSize(QSize(16, 16));
@@ -92,6 +95,7 @@ void ContentsView::SetThumbnailForm(int thumb_size,
   placeholder.fill(palette().color(QPalette::Window));
   model_->SetPlaceholder(placeholder);
   model_->Reset(ContentsForm::kThumbnails);
+  laid_out_in_ = QSize();
   setItemDelegate(thumbnail_delegate_);
   setViewMode(QListView::IconMode);
   setMovement(QListView::Static);
@@ -116,10 +120,28 @@ void ContentsView::LoadPicture(int generation, int row) {
       });
 }
 
+void ContentsView::doItemsLayout() {
+  QListView::doItemsLayout();
+  // The layout's bounds leave room for a scroll bar that is shown only as
+  // needed; they depend on this size alone.
+  laid_out_in_ = maximumViewportSize();
+  if (first_screen_wanted_) WantFirstScreen();
+}
+
+void ContentsView::resizeEvent(QResizeEvent* event) {
+  // A scroll bar that comes or goes leaves the grid's layout as it is; the
+  // list view would lay every item out again.
+  if (ShowsThumbnails() && laid_out_in_.isValid() &&
+      maximumViewportSize() == laid_out_in_) {
+    QAbstractItemView::resizeEvent(event);
+    return;
+  }
+  QListView::resizeEvent(event);
+}
+
 void ContentsView::WantFirstScreen() {
-  first_screen_queued_ = false;
+  first_screen_wanted_ = false;
   if (!ShowsThumbnails() || !isVisible() || model_->size() == 0) return;
-  executeDelayedItemsLayout();
   const QRect shown = viewport()->rect();
   const QModelIndex top = indexAt(shown.topLeft() + QPoint(1, 1));
   for (int row = top.isValid() ? top.row() : 0; row < model_->size(); ++row) {

@@ -41,8 +41,11 @@ class ContentsView : public FileDragListView {
   // Thumbnails asked for and not yet shown.
   int pictures_pending() const { return pictures_.pending(); }
 
+  void doItemsLayout() override;
+
  private:
   void focusInEvent(QFocusEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void LoadPicture(int generation, int row);
   void WantFirstScreen();
 
@@ -52,7 +55,9 @@ class ContentsView : public FileDragListView {
   PictureLoader pictures_;
   // Shared with the decodes still queued.
   std::shared_ptr<const ThumbnailCache> thumbnail_cache_;
-  bool first_screen_queued_ = false;
+  bool first_screen_wanted_ = false;
+  // What the items were last laid out in; invalid when not laid out.
+  QSize laid_out_in_;
   int thumb_size_ = 120;
   std::string pic_name_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <thread>
 #include <type_traits>
 
 #include "common/path.h"
@@ -14,6 +15,11 @@ namespace {
 QString Shown(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+// Copying a name costs an allocation: a grid of every album is tens of
+// thousands of them.
+constexpr size_t kItemsPerPart = 8192;
+constexpr size_t kMostParts = 8;
 
 }  // namespace
 
@@ -102,6 +108,47 @@ void ContentsModel::AddOrderedItems(std::vector<ContentsItem> items) {
   if (!items_.empty()) return AddItems(std::move(items));
   AppendRows(&items_, MakeRows(std::move(items)));
   items_keyed_ = !Sorted() || items_.empty();
+}
+
+void ContentsModel::AddStoreAlbums(const AlbumStore& store, int first, int end,
+                                   int image) {
+  first = std::max(first, 0);
+  end = std::min(end, store.size());
+  if (first >= end) return;
+  if (!items_.empty()) {
+    std::vector<ContentsItem> items;
+    items.reserve(static_cast<size_t>(end - first));
+    for (int k = first; k < end; ++k) {
+      items.push_back({store.DisplayName(k), store.Record(k), image});
+    }
+    return AddOrderedItems(std::move(items));
+  }
+  const size_t count = static_cast<size_t>(end - first);
+  std::vector<Row> rows(count);
+  const auto fill = [&](size_t from, size_t to) {
+    for (size_t at = from; at < to; ++at) {
+      const int k = first + static_cast<int>(at);
+      rows[at].item.text = store.DisplayName(k);
+      rows[at].item.record = store.Record(k);
+      rows[at].item.image = image;
+    }
+  };
+  const size_t parts =
+      std::clamp<size_t>(std::min<size_t>(count / kItemsPerPart,
+                                          std::thread::hardware_concurrency()),
+                         1, kMostParts);
+  {
+    // The store is not changed meanwhile: this thread owns it and waits.
+    std::vector<std::jthread> helpers;
+    const size_t step = (count + parts - 1) / parts;
+    for (size_t part = 1; part < parts; ++part) {
+      helpers.emplace_back(fill, std::min(count, part * step),
+                           std::min(count, (part + 1) * step));
+    }
+    fill(0, std::min(count, step));
+  }
+  AppendRows(&items_, std::move(rows));
+  items_keyed_ = !Sorted();
 }
 
 void ContentsModel::RemoveItems(std::vector<int> rows) {

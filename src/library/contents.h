@@ -74,6 +74,10 @@ class ContentsModel : public SortedListModel {
   // Adds items that are in the list's order already (albums in the store's
   // order) without sorting them again when the list is empty.
   void AddOrderedItems(std::vector<ContentsItem> items);
+  // Adds the albums from `first` up to `end` of `store`, which are in the
+  // list's order, as items of `image`: into an empty list straight from the
+  // store, sharing the copying out over threads when they are many.
+  void AddStoreAlbums(const AlbumStore& store, int first, int end, int image);
   // Removes the items of `rows`.
   void RemoveItems(std::vector<int> rows);
   int size() const { return static_cast<int>(items_.size()); }

@@ -1,5 +1,6 @@
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTest>
 #include <memory>
@@ -102,6 +103,36 @@ class ThumbnailGridTest : public QObject {
     QCOMPARE(Rendered(view_.get(), image_format), expected());
     view_->clearFocus();
     QCOMPARE(Rendered(view_.get(), image_format), expected());
+  }
+
+  // A scroll bar that appears is no reason to lay the grid out again: the
+  // items stay where a new layout puts them; a wider view lays them anew.
+  void TheGridKeepsItsLayoutWhenAScrollBarAppears() {
+    ContentsModel* contents = view_->contents();
+    std::vector<ContentsItem> more;
+    for (int i = 0; i < 60; ++i) {
+      more.push_back({"Album " + std::to_string(i),
+                      std::make_shared<AlbumRecord>(AlbumRecord{"/m/y", 0, 0}),
+                      kFolderImage});
+    }
+    contents->AddItems(std::move(more));
+    QTRY_VERIFY(view_->verticalScrollBar()->isVisible());
+    QTest::qWait(150);  // past the list view's own delayed layout
+    const auto places = [&] {
+      std::vector<QRect> rects;
+      for (int row = 0; row < contents->size(); ++row) {
+        rects.push_back(view_->visualRect(contents->index(row)));
+      }
+      return rects;
+    };
+    const std::vector<QRect> kept = places();
+    view_->doItemsLayout();
+    QCOMPARE(places(), kept);
+    const int columns = view_->viewport()->width() / view_->gridSize().width();
+    view_->resize(view_->width() + 2 * view_->gridSize().width(),
+                  view_->height());
+    QTRY_VERIFY(view_->visualRect(contents->index(columns)).top() ==
+                view_->visualRect(contents->index(0)).top());
   }
 
  private:
