@@ -2,8 +2,11 @@
 // of 500 tracks is listed and while the first screen of a thumbnail grid of
 // 5,000 albums fills with pictures, from the covers and from the thumbnail
 // cache: a 1 ms heartbeat timer records the longest gap between its ticks.
+// The first screen is timed from the call until a paint has drawn all of
+// its pictures; medians of several runs.
 //
-//   browse_benchmark [--albums N] [--tracks M]
+//   browse_benchmark [--albums N] [--tracks M] [--runs R]
+//                    [--covers flat|photo]   (one flat colour by default)
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -48,13 +51,51 @@ void Touch(const std::string& path, const QByteArray& bytes) {
   close(fd);
 }
 
+// Notes the paint of the viewport that first draws the first `visible`
+// items with their pictures.
+class PaintWatch : public QObject {
+ public:
+  PaintWatch(const ContentsModel* contents, QWidget* viewport)
+      : contents_(contents) {
+    viewport->installEventFilter(this);
+  }
+  void Arm(int visible) {
+    visible_ = visible;
+    done_ = false;
+  }
+  bool done() const { return done_; }
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint && visible_ > 0 && !done_ &&
+        contents_->size() >= visible_) {
+      done_ = true;
+      for (int row = 0; row < visible_ && done_; ++row) {
+        done_ = contents_->HasPicture(row);
+      }
+    }
+    return false;
+  }
+
+ private:
+  const ContentsModel* contents_;
+  int visible_ = 0;
+  bool done_ = false;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  int albums = 5000, tracks = 500;
+  int albums = 5000, tracks = 500, runs = 7;
+  bool photos = false;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::string(argv[i]) == "--albums") albums = std::stoi(argv[i + 1]);
     if (std::string(argv[i]) == "--tracks") tracks = std::stoi(argv[i + 1]);
+    if (std::string(argv[i]) == "--covers") {
+      photos = std::string(argv[i + 1]) == "photo";
+    }
+    if (std::string(argv[i]) == "--runs") {
+      runs = std::max(1, std::stoi(argv[i + 1]));
+    }
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QTemporaryDir home(QDir::tempPath() +
@@ -65,6 +106,20 @@ int main(int argc, char** argv) {
 
   QImage cover(500, 500, QImage::Format_RGB32);
   cover.fill(QColor(40, 90, 160));
+  if (photos) {
+    // Detail everywhere, as a photograph has: far more for the JPEG
+    // decoder than one flat colour.
+    for (int y = 0; y < cover.height(); ++y) {
+      for (int x = 0; x < cover.width(); ++x) {
+        const unsigned noise = (static_cast<unsigned>(x) * 2654435761u) ^
+                               (static_cast<unsigned>(y) * 40503u);
+        cover.setPixel(
+            x, y,
+            qRgb((x + (noise & 63)) & 255, (y * 3 + ((noise >> 8) & 63)) & 255,
+                 ((x ^ y) + ((noise >> 16) & 63)) & 255));
+      }
+    }
+  }
   QByteArray jpeg;
   QBuffer buffer(&jpeg);
   buffer.open(QIODevice::WriteOnly);
@@ -94,10 +149,11 @@ int main(int argc, char** argv) {
   StartupOptions options;
   options.program_name = "browse";
   options.arguments = {"browse"};
-  options.screen = QSize(1600, 1000);
+  options.screen = QSize(2560, 1440);
   options.services = {&shell, &prompter};
   std::unique_ptr<MainWindow> window = StartUp(options);
-  window->resize(1600, 1000);
+  // A first screen of 48 thumbnails of the default size.
+  window->resize(2048, 1240);
   QSignalSpy ready(window.get(), &MainWindow::libraryReady);
   ready.wait(60000);
   if (!QTest::qWaitForWindowExposed(window.get())) return 1;
@@ -107,11 +163,11 @@ int main(int argc, char** argv) {
   const int big_row = window->album_store()->FindAlbum("000 Big - Album");
   QElapsedTimer timer;
   heartbeat.Start();
-  QTest::qWait(50);
+  bench::RunEventsFor(50);
   timer.start();
   tree->SelectItem(tree->tree_model()->AlbumIndex(big_row));
   const double list_call = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-  QTest::qWait(200);
+  bench::RunEventsFor(200);
   std::printf("tracks listed          %d\n",
               window->contents_view()->contents()->size());
   std::printf("listing call           %8.1f ms\n", list_call);
@@ -119,11 +175,24 @@ int main(int argc, char** argv) {
       "longest block          %8.1f ms (listing, paint, 200 ms after)\n",
       heartbeat.LongestMs());
 
-  // The grid three times: decoding the JPEGs with no thumbnail cache to
-  // write to (as before there was one), decoding them and filling the
-  // cache, and from the cache.
+  // The grid three ways: decoding the JPEGs with no thumbnail cache to
+  // write to (as before there was one), decoding them into an empty cache,
+  // and from the cache; one round of each first, uncounted, so that no
+  // plugin or font loads in a measured run, then the rounds in turn, so
+  // that a change in the machine's load falls on all three alike.
   const std::string thumbnails = base + "/XDG_CACHE_HOME/thumbnails";
-  Touch(thumbnails, {});  // a file where the folder would go: no cache
+  const QString thumbnail_folder = QString::fromStdString(thumbnails);
+  const auto no_cache = [&] {
+    QDir(thumbnail_folder).removeRecursively();
+    Touch(thumbnails, {});  // a file where the folder would go
+  };
+  const auto empty_cache = [&] {
+    QDir(thumbnail_folder).removeRecursively();
+    unlink(thumbnails.c_str());
+  };
+  ContentsView* view = window->contents_view();
+  ContentsModel* contents = view->contents();
+  PaintWatch paints(contents, view->viewport());
   struct Grid {
     double call = 0;
     double first_screen = 0;
@@ -133,50 +202,75 @@ int main(int argc, char** argv) {
   const auto list_grid = [&] {
     Grid grid;
     tree->SelectItem(tree->tree_model()->AlbumIndex(big_row));
-    QTest::qWait(200);
+    bench::RunEventsFor(200);
     heartbeat.Start();
-    QTest::qWait(50);
+    bench::RunEventsFor(50);
+    paints.Arm(0);
     timer.start();
     tree->SelectItem(tree->music_root());
     grid.call = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-    ContentsModel* contents = window->contents_view()->contents();
-    // The first screen: every item the view shows at the top.
-    QCoreApplication::processEvents();
+    // The first screen: every item the view shows at the top, once laid
+    // out; the listing's own events run first.
+    while (contents->size() == 0 ||
+           !view->visualRect(contents->index(0))
+                .intersects(view->viewport()->rect())) {
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
     for (int row = 0; row < contents->size(); ++row) {
-      if (!window->contents_view()
-               ->visualRect(contents->index(row))
-               .intersects(window->contents_view()->viewport()->rect())) {
+      if (!view->visualRect(contents->index(row))
+               .intersects(view->viewport()->rect())) {
         break;
       }
       ++grid.visible;
     }
-    while (true) {
-      int shown = 0;
-      for (int row = 0; row < grid.visible; ++row) {
-        shown += contents->HasPicture(row);
-      }
-      if (shown == grid.visible) break;
-      QTest::qWait(1);
+    paints.Arm(grid.visible);
+    // Shown: a paint of the viewport has drawn every one of them.
+    while (!paints.done()) {
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     grid.first_screen = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     grid.blocked = heartbeat.LongestMs();
     return grid;
   };
-  const Grid plain = list_grid();
-  unlink(thumbnails.c_str());
-  const Grid filling = list_grid();
-  const Grid cached = list_grid();
-  std::printf("thumbnails listed      %d (first screen %d)\n",
-              window->contents_view()->contents()->size(), plain.visible);
-  std::printf("listing call           %8.1f ms\n", plain.call);
-  std::printf("first screen pictured  %8.1f ms from the JPEGs\n",
-              plain.first_screen);
-  std::printf("  filling the cache    %8.1f ms   ratio %.2f\n",
-              filling.first_screen, filling.first_screen / plain.first_screen);
-  std::printf("  from the cache       %8.1f ms   ratio %.2f\n",
-              cached.first_screen, cached.first_screen / plain.first_screen);
-  std::printf("longest block          %8.1f ms (%.1f, %.1f)\n", plain.blocked,
-              filling.blocked, cached.blocked);
+  no_cache();
+  list_grid();
+  empty_cache();
+  list_grid();
+  list_grid();
+  std::vector<Grid> plain, filling, cached;
+  for (int run = 0; run < runs; ++run) {
+    no_cache();
+    plain.push_back(list_grid());
+    empty_cache();
+    filling.push_back(list_grid());
+    cached.push_back(list_grid());
+  }
+  const auto median = [](const std::vector<Grid>& grids, double Grid::*field) {
+    std::vector<double> values;
+    for (const Grid& grid : grids) values.push_back(grid.*field);
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+  };
+  const double from_jpegs = median(plain, &Grid::first_screen);
+  const double while_filling = median(filling, &Grid::first_screen);
+  const double from_cache = median(cached, &Grid::first_screen);
+  std::printf("thumbnails listed      %d (first screen %d), medians of %d\n",
+              contents->size(), plain.front().visible, runs);
+  std::printf("listing call           %8.1f ms\n", median(plain, &Grid::call));
+  std::printf("first screen pictured  %8.1f ms from the JPEGs\n", from_jpegs);
+  std::printf("  filling the cache    %8.1f ms   ratio %.2f\n", while_filling,
+              while_filling / from_jpegs);
+  std::printf("  from the cache       %8.1f ms   ratio %.2f\n", from_cache,
+              from_cache / from_jpegs);
+  std::printf("longest block          %8.1f ms (%.1f, %.1f)\n",
+              median(plain, &Grid::blocked), median(filling, &Grid::blocked),
+              median(cached, &Grid::blocked));
+  std::printf("runs, from the JPEGs / from the cache:");
+  for (int run = 0; run < runs; ++run) {
+    std::printf(" %.1f/%.1f", plain[run].first_screen,
+                cached[run].first_screen);
+  }
+  std::printf("\n");
   window->hide();
   return 0;
 }

@@ -3,7 +3,9 @@
 #ifndef VELLUMIX_BENCH_HEARTBEAT_H_
 #define VELLUMIX_BENCH_HEARTBEAT_H_
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QObject>
 #include <QTimer>
 #include <algorithm>
@@ -35,6 +37,20 @@ class Heartbeat {
   qint64 last_ = 0;
   qint64 longest_ = 0;
 };
+
+// Runs the event loop for `ms`, waiting for events rather than sleeping
+// between them as QTest::qWait does (up to 10 ms at a time, which the
+// heartbeat would count as a block of the window thread).
+inline void RunEventsFor(int ms) {
+  QElapsedTimer clock;
+  clock.start();
+  QTimer end;
+  end.setSingleShot(true);
+  end.start(ms);
+  while (clock.elapsed() < ms) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+}
 
 }  // namespace vellumix::bench
 

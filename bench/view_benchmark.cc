@@ -61,12 +61,12 @@ template <typename Action>
 void Measure(Heartbeat* heartbeat, Figure* figure, const Action& action,
              int settle_ms = 150) {
   heartbeat->Start();
-  QTest::qWait(30);
+  RunEventsFor(30);
   QElapsedTimer timer;
   timer.start();
   action();
   figure->call.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-  QTest::qWait(settle_ms);
+  RunEventsFor(settle_ms);
   figure->blocked.push_back(heartbeat->LongestMs());
 }
 
