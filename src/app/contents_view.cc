@@ -128,6 +128,15 @@ void ContentsView::doItemsLayout() {
   if (first_screen_wanted_) WantFirstScreen();
 }
 
+void ContentsView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  // A new grid scrolled at once: its first screen is where the scroll ends,
+  // not where the layout that the scroll needs begins.
+  const bool wanted = first_screen_wanted_;
+  first_screen_wanted_ = false;
+  QListView::scrollTo(index, hint);
+  if (wanted) WantFirstScreen();
+}
+
 void ContentsView::resizeEvent(QResizeEvent* event) {
   // A scroll bar that comes or goes leaves the grid's layout as it is; the
   // list view would lay every item out again.

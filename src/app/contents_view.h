@@ -42,6 +42,8 @@ class ContentsView : public FileDragListView {
   int pictures_pending() const { return pictures_.pending(); }
 
   void doItemsLayout() override;
+  void scrollTo(const QModelIndex& index,
+                ScrollHint hint = EnsureVisible) override;
 
  private:
   void focusInEvent(QFocusEvent* event) override;

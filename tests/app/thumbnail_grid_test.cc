@@ -1,6 +1,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStyledItemDelegate>
 #include <QTest>
 #include <memory>
@@ -103,6 +104,36 @@ class ThumbnailGridTest : public QObject {
     QCOMPARE(Rendered(view_.get(), image_format), expected());
     view_->clearFocus();
     QCOMPARE(Rendered(view_.get(), image_format), expected());
+  }
+
+  // The pictures asked for are those of the screen shown: of a new grid
+  // scrolled at once to an item far down, none from its top.
+  void OnlyThePicturesShownAreAskedFor() {
+    ContentsView view;
+    view.SetThumbnailForm(120, "folder.jpg");
+    view.resize(700, 420);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    ContentsModel* contents = view.contents();
+    QSignalSpy wanted(contents, &ContentsModel::pictureWanted);
+    std::vector<ContentsItem> items;
+    for (int i = 0; i < 300; ++i) {
+      items.push_back({"Album " + std::to_string(i),
+                       std::make_shared<AlbumRecord>(AlbumRecord{"/m/z", 0, 0}),
+                       kFolderImage});
+    }
+    contents->AddOrderedItems(std::move(items));
+    view.scrollTo(contents->index(250));
+    QTRY_VERIFY(!wanted.isEmpty());
+    QTest::qWait(50);
+    bool revealed_asked = false;
+    for (const QList<QVariant>& asked : wanted) {
+      const int row = asked[1].toInt();
+      QVERIFY2(view.visualRect(contents->index(row)).bottom() >= 0,
+               qPrintable(QString::number(row)));  // none above the screen
+      revealed_asked = revealed_asked || row == 250;
+    }
+    QVERIFY(revealed_asked);
   }
 
   // A scroll bar that appears is no reason to lay the grid out again: the
