@@ -7,6 +7,7 @@
 //   scan_benchmark [--albums N] [--tracks M] [--shape nested|flat|deep]
 //                  [--keep FOLDER] [--loads 5] [--starts 9]
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -148,31 +150,65 @@ Load TimeFullLoad(MainWindow* window) {
 namespace vellumix::bench {
 namespace {
 
+double MonotonicMs() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 +
+         static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Prints the moment the MainWindow is first exposed and ends the process:
+// the start is what is measured, not what follows (an empty library's
+// "No files found" dialog) nor the teardown.
+class ExposedTimer : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Expose && watched->isWindowType()) {
+      auto* window = static_cast<QWindow*>(watched);
+      if (window->isExposed() &&
+          qobject_cast<MainWindow*>(QWidget::find(window->winId()))) {
+        std::printf("%f\n", MonotonicMs());
+        std::fflush(stdout);
+        _exit(0);
+      }
+    }
+    return false;
+  }
+};
+
 // A whole start in a process of its own, as the program makes it:
 // libraries, the album cache read ahead, QApplication, settings, the
-// library load, the window shown. Exits at once afterwards.
+// library load, the window shown.
 int RunStartChild(int argc, char** argv, const std::string& program) {
-  auto ahead = std::make_shared<AlbumCacheReadAhead>(AlbumCachePath(program));
+  int32_t remove_the = 0;
+  SettingsStore(program).SettingAccess(Access::kRead, "RemoveThe", &remove_the);
+  auto ahead = std::make_shared<AlbumCacheReadAhead>(AlbumCachePath(program),
+                                                     remove_the == 1);
   QApplication app(argc, argv);
+  ExposedTimer exposed;
+  app.installEventFilter(&exposed);
   QTimer closer;
   CloseDialogsWith(&closer);
   NoShell shell;
   SilentPrompter prompter;
   std::unique_ptr<MainWindow> window =
       StartBenchProgram(program, {&shell, &prompter}, std::move(ahead));
-  if (!QTest::qWaitForWindowExposed(window.get())) _exit(1);
-  QCoreApplication::processEvents();
-  std::fflush(stdout);
-  _exit(0);  // the start is what is measured, not the teardown
+  QTest::qWait(10000);
+  _exit(1);  // never exposed
 }
 
+// From the fork to the window exposed, in ms.
 double TimeStartProcess(const char* self, const std::string& program) {
   const std::string command =
       std::string("'") + self + "' --start-child " + program + " 2>/dev/null";
-  QElapsedTimer timer;
-  timer.start();
-  if (std::system(command.c_str()) != 0) std::fprintf(stderr, "child failed\n");
-  return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+  const double started = MonotonicMs();
+  FILE* child = popen(command.c_str(), "r");
+  double exposed = 0;
+  if (child == nullptr || std::fscanf(child, "%lf", &exposed) != 1) {
+    std::fprintf(stderr, "child failed\n");
+  }
+  if (child != nullptr) pclose(child);
+  return exposed - started;
 }
 
 }  // namespace

@@ -40,8 +40,11 @@ int main(int argc, char** argv) {
   std::shared_ptr<vellumix::AlbumCacheReadAhead> album_cache_ahead;
   if (const std::string executable = ExecutablePath(); !executable.empty()) {
     program_name = vellumix::ProgramName(executable);
+    int32_t remove_the = 0;
+    vellumix::SettingsStore(program_name)
+        .SettingAccess(vellumix::Access::kRead, "RemoveThe", &remove_the);
     album_cache_ahead = std::make_shared<vellumix::AlbumCacheReadAhead>(
-        vellumix::AlbumCachePath(program_name));
+        vellumix::AlbumCachePath(program_name), remove_the == 1);
   }
   QApplication app(argc, argv);
   vellumix::LoadTranslations(

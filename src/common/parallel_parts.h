@@ -10,14 +10,15 @@
 namespace vellumix {
 
 constexpr size_t kMaxParts = 4;
+// Fewer rows than this are not worth a thread.
+constexpr size_t kRowsPerPart = 4096;
 
 // Runs `part(i, from, to)` for the i-th part of [0, n), up to kMaxParts at
 // once, the first on the calling thread; fewer than a few thousand rows stay
-// in one part, where a thread would cost more than it saves. Returns where
+// in one part. Returns where
 // the parts begin.
 template <typename Part>
 std::vector<size_t> RunInParts(size_t n, const Part& part) {
-  constexpr size_t kRowsPerPart = 4096;
   const size_t parts = std::clamp<size_t>(
       std::min<size_t>(n / kRowsPerPart, std::thread::hardware_concurrency()),
       1, kMaxParts);

@@ -146,12 +146,27 @@ void AlbumStore::Reindex(const std::vector<Row>& rows, size_t old_size,
     by_record->assign(slots, -1);
     from = 0;
   }
-  for (size_t row = from; row < rows.size(); ++row) {
-    PutRow(by_name, static_cast<size_t>(rows[row].folded_hash),
-           static_cast<int>(row));
-    PutRow(by_record, RecordHash(rows[row].record.get()),
-           static_cast<int>(row));
+  const auto put_names = [&] {
+    for (size_t row = from; row < rows.size(); ++row) {
+      PutRow(by_name, static_cast<size_t>(rows[row].folded_hash),
+             static_cast<int>(row));
+    }
+  };
+  const auto put_records = [&] {
+    for (size_t row = from; row < rows.size(); ++row) {
+      PutRow(by_record, RecordHash(rows[row].record.get()),
+             static_cast<int>(row));
+    }
+  };
+  // Each table is a cache miss per row; a whole store's two fill at once.
+  if (rows.size() - from < kRowsPerPart) {
+    put_names();
+    put_records();
+    return;
   }
+  std::thread records(put_records);
+  put_names();
+  records.join();
 }
 
 int AlbumStore::FindAlbum(const std::string& name) const {

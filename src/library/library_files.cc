@@ -77,10 +77,8 @@ namespace {
 // after the CR is taken for its LF, and text after the last CR is no line.
 std::vector<size_t> AlbumStarts(std::string_view contents) {
   std::vector<size_t> starts;
-  starts.reserve(
-      static_cast<size_t>(std::count(contents.begin(), contents.end(), '\r')) /
-          4 +
-      1);
+  // About what a cache of usual names needs, without a pass to count.
+  starts.reserve(contents.size() / 64 + 1);
   size_t line_number = 0;
   for (size_t at = 0; at < contents.size();) {
     const size_t cr = contents.find('\r', at);
@@ -207,29 +205,37 @@ AlbumStore::PreparedRows ReadPreparedRows(const std::string& path) {
 
 }  // namespace
 
-AlbumCacheReadAhead::AlbumCacheReadAhead(std::string path)
+AlbumCacheReadAhead::AlbumCacheReadAhead(std::string path, bool remove_the)
     : path_(std::move(path)),
-      rows_(std::async(std::launch::async, ReadPreparedRows, path_)) {}
+      prepared_(std::async(std::launch::async, PrepareAlbumCache, path_,
+                           remove_the, nullptr)) {}
 
 AlbumCacheReadAhead::~AlbumCacheReadAhead() {
-  if (rows_.valid()) rows_.wait();
+  if (prepared_.valid()) prepared_.wait();
 }
 
-std::optional<AlbumStore::PreparedRows> AlbumCacheReadAhead::Take(
+std::optional<PreparedCache> AlbumCacheReadAhead::Take(
     const std::string& path) {
-  if (path != path_ || !rows_.valid()) return std::nullopt;
-  return rows_.get();
+  if (path != path_ || !prepared_.valid()) return std::nullopt;
+  return prepared_.get();
 }
 
 PreparedCache PrepareAlbumCache(const std::string& path, bool remove_the,
                                 AlbumCacheReadAhead* ahead) {
-  PreparedCache prepared;
-  prepared.remove_the = remove_the;
-  std::optional<AlbumStore::PreparedRows> rows;
-  if (ahead != nullptr) rows = ahead->Take(path);
-  prepared.rows = rows ? std::move(*rows) : ReadPreparedRows(path);
-  prepared.tree = PlanAlbumTree(prepared.rows, remove_the);
-  return prepared;
+  std::optional<PreparedCache> taken;
+  if (ahead != nullptr) taken = ahead->Take(path);
+  if (!taken) {
+    PreparedCache prepared;
+    prepared.rows = ReadPreparedRows(path);
+    prepared.tree = PlanAlbumTree(prepared.rows, remove_the);
+    prepared.remove_the = remove_the;
+    return prepared;
+  }
+  if (taken->remove_the != remove_the) {
+    taken->tree = PlanAlbumTree(taken->rows, remove_the);
+    taken->remove_the = remove_the;
+  }
+  return std::move(*taken);
 }
 
 void ScannedTracks::Keep(std::unique_ptr<ScanBatch> batch,

@@ -48,21 +48,23 @@ struct PreparedCache {
   bool remove_the = false;
 };
 
-// The album cache read on a thread of its own from the first moment of the
-// start, before the settings and the temp folder say whether it may be used.
+// The album cache read and planned on a thread of its own from the first
+// moment of the start, before the settings and the temp folder say whether
+// it may be used; the tree with "The " removed or not, as `remove_the`
+// guesses.
 class AlbumCacheReadAhead {
  public:
-  explicit AlbumCacheReadAhead(std::string path);
+  AlbumCacheReadAhead(std::string path, bool remove_the);
   ~AlbumCacheReadAhead();  // waits for the read
   AlbumCacheReadAhead(const AlbumCacheReadAhead&) = delete;
   AlbumCacheReadAhead& operator=(const AlbumCacheReadAhead&) = delete;
 
-  // The rows read, once, when `path` is the file read; none otherwise.
-  std::optional<AlbumStore::PreparedRows> Take(const std::string& path);
+  // What was read, once, when `path` is the file read; none otherwise.
+  std::optional<PreparedCache> Take(const std::string& path);
 
  private:
   const std::string path_;
-  std::future<AlbumStore::PreparedRows> rows_;
+  std::future<PreparedCache> prepared_;
 };
 
 // Reads `path` (or takes what `ahead` read of it) and plans the tree.

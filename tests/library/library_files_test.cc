@@ -82,13 +82,16 @@ class LibraryFilesTest : public QObject {
   // it read, once; what it read is what a read at that moment would give.
   void ReadAheadServesItsOwnFileOnce() {
     const std::string path = home_->MakeFile(
-        "c.002", "B - 2\r\n/m/b\r\n0\r\n5\r\nA - 1\r\n/m/a\r\n1\r\n6\r\n");
-    AlbumCacheReadAhead ahead(path);
+        "c.002", "B - 2\r\n/m/b\r\n0\r\n5\r\nThe A - 1\r\n/m/a\r\n1\r\n6\r\n");
+    AlbumCacheReadAhead ahead(path, false);
     QVERIFY(!ahead.Take(path + "x").has_value());
-    const PreparedCache prepared = PrepareAlbumCache(path, false, &ahead);
+    // Planned without removing "The ", asked with: planned again.
+    const PreparedCache prepared = PrepareAlbumCache(path, true, &ahead);
     QCOMPARE(prepared.rows.size(), size_t{2});
-    QCOMPARE(prepared.rows.DisplayName(0), std::string("A - 1"));
+    QCOMPARE(prepared.rows.DisplayName(1), std::string("The A - 1"));
+    QCOMPARE(prepared.remove_the, true);
     QCOMPARE(prepared.tree.size(), size_t{2});
+    QCOMPARE(prepared.tree[0].text, std::string("A"));
     QVERIFY(!ahead.Take(path).has_value());
   }
 
