@@ -112,6 +112,21 @@ struct Outcome {
   bool operator==(const Outcome&) const = default;
 };
 
+void Describe(const AlbumStore& store, const std::vector<TreeArtistNode>& tree,
+              Outcome* outcome) {
+  for (int row = 0; row < store.size(); ++row) {
+    outcome->rows.push_back(store.DisplayName(row) + " @ " +
+                            store.Record(row)->folder_path);
+  }
+  for (const TreeArtistNode& artist : tree) {
+    outcome->tree.push_back(artist.text);
+    for (const TreeAlbumNode& album : artist.albums) {
+      outcome->tree.push_back("  " + album.text + " " +
+                              std::to_string(album.row));
+    }
+  }
+}
+
 Outcome ScanEverything(const std::string& root, const ScanSettings& settings,
                        int threads, const std::string& index_path) {
   Outcome outcome;
@@ -130,17 +145,7 @@ Outcome ScanEverything(const std::string& root, const ScanSettings& settings,
         store.AddAlbums(std::move(albums));
       },
       threads);
-  for (int row = 0; row < store.size(); ++row) {
-    outcome.rows.push_back(store.DisplayName(row) + " @ " +
-                           store.Record(row)->folder_path);
-  }
-  for (const TreeArtistNode& artist : PlanAlbumTree(store, false)) {
-    outcome.tree.push_back(artist.text);
-    for (const TreeAlbumNode& album : artist.albums) {
-      outcome.tree.push_back("  " + album.text + " " +
-                             std::to_string(album.row));
-    }
-  }
+  Describe(store, PlanAlbumTree(store, false), &outcome);
   WriteTrackIndex(TrackIndexSnapshot(store, &tracks), index_path,
                   std::stop_token());
   outcome.index = testing::ReadFile(index_path);
@@ -163,21 +168,10 @@ Outcome LoadEverything(const std::string& root, const ScanSettings& settings,
       !finished.wait(20000)) {
     return outcome;
   }
-  for (int row = 0; row < store.size(); ++row) {
-    outcome.rows.push_back(store.DisplayName(row) + " @ " +
-                           store.Record(row)->folder_path);
-  }
   const std::optional<std::vector<TreeArtistNode>> plan =
       loader.TakeTreePlan(false);
   if (plan.has_value() == store_drawn) return outcome;  // planned when sorted
-  for (const TreeArtistNode& artist :
-       plan ? *plan : PlanAlbumTree(store, false)) {
-    outcome.tree.push_back(artist.text);
-    for (const TreeAlbumNode& album : artist.albums) {
-      outcome.tree.push_back("  " + album.text + " " +
-                             std::to_string(album.row));
-    }
-  }
+  Describe(store, plan ? *plan : PlanAlbumTree(store, false), &outcome);
   loader.StartTrackIndex(index_path);
   if (indexed.wait(20000)) outcome.index = testing::ReadFile(index_path);
   return outcome;
