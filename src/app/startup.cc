@@ -36,6 +36,8 @@ std::unique_ptr<MainWindow> StartUp(const StartupOptions& options) {
                              remove_the = settings.remove_the == 1] {
           return PrepareAlbumCache(path, remove_the, ahead.get());
         });
+  } else if (options.album_cache_ahead) {
+    options.album_cache_ahead->Drop();
   }
 
   auto window =

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 #include "common/atomic_file.h"
 #include "common/numbers.h"
@@ -206,18 +207,34 @@ AlbumStore::PreparedRows ReadPreparedRows(const std::string& path) {
 }  // namespace
 
 AlbumCacheReadAhead::AlbumCacheReadAhead(std::string path, bool remove_the)
-    : path_(std::move(path)),
-      prepared_(std::async(std::launch::async, PrepareAlbumCache, path_,
-                           remove_the, nullptr)) {}
+    : path_(std::move(path)), thread_([this, remove_the] {
+        PreparedCache prepared = PrepareAlbumCache(path_, remove_the);
+        std::lock_guard lock(mutex_);
+        read_ = true;
+        if (wanted_) prepared_ = std::move(prepared);
+        done_.notify_all();
+      }) {}
 
-AlbumCacheReadAhead::~AlbumCacheReadAhead() {
-  if (prepared_.valid()) prepared_.wait();
-}
+AlbumCacheReadAhead::~AlbumCacheReadAhead() = default;
 
 std::optional<PreparedCache> AlbumCacheReadAhead::Take(
     const std::string& path) {
-  if (path != path_ || !prepared_.valid()) return std::nullopt;
-  return prepared_.get();
+  std::unique_lock lock(mutex_);
+  if (path != path_ || !wanted_) return std::nullopt;
+  done_.wait(lock, [this] { return read_; });
+  wanted_ = false;
+  return std::exchange(prepared_, std::nullopt);
+}
+
+void AlbumCacheReadAhead::Drop() {
+  std::optional<PreparedCache> read;
+  {
+    std::lock_guard lock(mutex_);
+    wanted_ = false;
+    read = std::exchange(prepared_, std::nullopt);
+  }
+  // Tens of thousands of rows take a while to free.
+  if (read) thread_ = std::jthread([read = std::move(read)] {});
 }
 
 PreparedCache PrepareAlbumCache(const std::string& path, bool remove_the,

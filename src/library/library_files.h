@@ -4,12 +4,14 @@
 #ifndef VELLUMIX_LIBRARY_LIBRARY_FILES_H_
 #define VELLUMIX_LIBRARY_LIBRARY_FILES_H_
 
-#include <future>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stop_token>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -60,11 +62,20 @@ class AlbumCacheReadAhead {
   AlbumCacheReadAhead& operator=(const AlbumCacheReadAhead&) = delete;
 
   // What was read, once, when `path` is the file read; none otherwise.
+  // Waits for the read.
   std::optional<PreparedCache> Take(const std::string& path);
+  // The cache is not wanted: what was read goes, freed off the calling
+  // thread, and nothing of it is kept for the rest of the run.
+  void Drop();
 
  private:
   const std::string path_;
-  std::future<PreparedCache> prepared_;
+  std::mutex mutex_;
+  std::condition_variable done_;
+  bool read_ = false;
+  bool wanted_ = true;
+  std::optional<PreparedCache> prepared_;
+  std::jthread thread_;  // last, so that it ends before the rest goes
 };
 
 // Reads `path` (or takes what `ahead` read of it) and plans the tree.

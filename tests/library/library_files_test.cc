@@ -93,6 +93,13 @@ class LibraryFilesTest : public QObject {
     QCOMPARE(prepared.tree.size(), size_t{2});
     QCOMPARE(prepared.tree[0].text, std::string("A"));
     QVERIFY(!ahead.Take(path).has_value());
+    // Not wanted: nothing is kept, whether the read has ended or not.
+    for (int wait_ms : {0, 50}) {
+      AlbumCacheReadAhead dropped(path, false);
+      QTest::qWait(wait_ms);
+      dropped.Drop();
+      QVERIFY(!dropped.Take(path).has_value());
+    }
   }
 
   // A FIFO or a folder where the cache should be reads as no cache, at once:
