@@ -19,12 +19,12 @@ AlbumTreeView::AlbumTreeView(const SmallIcons& icons, QWidget* parent)
 }
 
 void AlbumTreeView::BuildAlbumTree(const AlbumStore& store, bool remove_the) {
-  BuildAlbumTree(PlanAlbumTree(store, remove_the), store.size());
+  BuildAlbumTree(AlbumTreeModel::MakeNodes(PlanAlbumTree(store, remove_the),
+                                           store.size()));
 }
 
-void AlbumTreeView::BuildAlbumTree(std::vector<TreeArtistNode> plan,
-                                   int store_rows) {
-  model_->Build(std::move(plan), store_rows);
+void AlbumTreeView::BuildAlbumTree(AlbumTreeModel::TreeNodes nodes) {
+  model_->Build(std::move(nodes));
   expand(model_->MusicRoot());
   scrollTo(model_->FavoritesRoot());
 }

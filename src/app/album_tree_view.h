@@ -20,8 +20,8 @@ class AlbumTreeView : public QTreeView {
 
   // Rebuilds every node from the store, expands Music and shows the top.
   void BuildAlbumTree(const AlbumStore& store, bool remove_the);
-  // The same from a plan already made for the store's rows.
-  void BuildAlbumTree(std::vector<TreeArtistNode> plan, int store_rows);
+  // The same from nodes already made for the store's rows.
+  void BuildAlbumTree(AlbumTreeModel::TreeNodes nodes);
 
   QModelIndex favorites_root() const { return model_->FavoritesRoot(); }
   QModelIndex latest_root() const { return model_->LatestRoot(); }

@@ -461,7 +461,7 @@ void MainWindow::OnLibraryReady(bool fresh_scan) {
   loader_->Release();
   const bool remove_the = settings_.remove_the == 1;
   if (auto plan = loader_->TakeTreePlan(remove_the)) {
-    album_tree_->BuildAlbumTree(std::move(*plan), album_store_->size());
+    album_tree_->BuildAlbumTree(std::move(*plan));
   } else {
     album_tree_->BuildAlbumTree(*album_store_, remove_the);
   }

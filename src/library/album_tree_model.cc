@@ -19,39 +19,51 @@ void AlbumTreeModel::Build(const AlbumStore& store, bool remove_the) {
 
 void AlbumTreeModel::Build(std::vector<TreeArtistNode> artists,
                            int store_rows) {
+  Build(MakeNodes(std::move(artists), store_rows));
+}
+
+void AlbumTreeModel::Build(TreeNodes nodes) {
   beginResetModel();
-  nodes_.clear();
+  nodes_ = std::move(nodes.nodes_);
+  album_nodes_ = std::move(nodes.album_nodes_);
+  endResetModel();
+}
+
+AlbumTreeModel::TreeNodes AlbumTreeModel::MakeNodes(
+    std::vector<TreeArtistNode> artists, int store_rows) {
+  TreeNodes tree;
+  std::vector<Node>& nodes = tree.nodes_;
   size_t albums = 0;
   for (const TreeArtistNode& artist : artists) albums += artist.albums.size();
-  nodes_.reserve(3 + artists.size() + albums);
-  album_nodes_.assign(static_cast<size_t>(store_rows), -1);
+  nodes.reserve(3 + artists.size() + albums);
+  tree.album_nodes_.assign(static_cast<size_t>(store_rows), -1);
   const int artist_count = static_cast<int>(artists.size());
   const int first_artist = 3;
-  nodes_.push_back({QT_TRANSLATE_NOOP("vellumix::AlbumTreeModel", "Favorites"),
-                    0, -1, 0, 0, 0, Kind::kFavorites});
-  nodes_.push_back({QT_TRANSLATE_NOOP("vellumix::AlbumTreeModel", "Latest"), 0,
-                    -1, 1, 0, 0, Kind::kLatest});
-  nodes_.push_back({QT_TRANSLATE_NOOP("vellumix::AlbumTreeModel", "Music"), 0,
-                    -1, 2, first_artist, artist_count, Kind::kMusic});
+  nodes.push_back({QT_TRANSLATE_NOOP("vellumix::AlbumTreeModel", "Favorites"),
+                   0, -1, 0, 0, 0, Kind::kFavorites});
+  nodes.push_back({QT_TRANSLATE_NOOP("vellumix::AlbumTreeModel", "Latest"), 0,
+                   -1, 1, 0, 0, Kind::kLatest});
+  nodes.push_back({QT_TRANSLATE_NOOP("vellumix::AlbumTreeModel", "Music"), 0,
+                   -1, 2, first_artist, artist_count, Kind::kMusic});
   for (int a = 0; a < artist_count; ++a) {
     TreeArtistNode& artist = artists[static_cast<size_t>(a)];
-    nodes_.push_back({std::move(artist.text), artist.first_row, 2, a, 0,
-                      static_cast<int>(artist.albums.size()), Kind::kArtist});
+    nodes.push_back({std::move(artist.text), artist.first_row, 2, a, 0,
+                     static_cast<int>(artist.albums.size()), Kind::kArtist});
   }
   for (int a = 0; a < artist_count; ++a) {
     TreeArtistNode& artist = artists[static_cast<size_t>(a)];
     const int artist_node = first_artist + a;
-    nodes_[static_cast<size_t>(artist_node)].first_child =
-        static_cast<int>(nodes_.size());
+    nodes[static_cast<size_t>(artist_node)].first_child =
+        static_cast<int>(nodes.size());
     int position = 0;
     for (TreeAlbumNode& album : artist.albums) {
-      album_nodes_[static_cast<size_t>(album.row)] =
-          static_cast<int>(nodes_.size());
-      nodes_.push_back({std::move(album.text), album.row, artist_node,
-                        position++, 0, 0, Kind::kAlbum});
+      tree.album_nodes_[static_cast<size_t>(album.row)] =
+          static_cast<int>(nodes.size());
+      nodes.push_back({std::move(album.text), album.row, artist_node,
+                       position++, 0, 0, Kind::kAlbum});
     }
   }
-  endResetModel();
+  return tree;
 }
 
 void AlbumTreeModel::SetIcons(const QVariant& favorites, const QVariant& latest,

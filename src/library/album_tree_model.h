@@ -20,12 +20,37 @@ class AlbumTreeModel : public QAbstractItemModel {
   enum Role { kStoreRowRole = Qt::UserRole };
   enum class Kind { kFavorites, kLatest, kMusic, kArtist, kAlbum };
 
+ private:
+  struct Node {
+    std::string text;
+    int store_row;
+    int parent;    // -1 for a root
+    int position;  // among its siblings
+    int first_child;
+    int child_count;
+    Kind kind;
+  };
+
+ public:
+  // Every node of a tree, made off the window thread from a plan: a model
+  // takes them whole.
+  class TreeNodes {
+   private:
+    friend class AlbumTreeModel;
+    std::vector<Node> nodes_;
+    std::vector<int> album_nodes_;
+  };
+  // Any thread.
+  static TreeNodes MakeNodes(std::vector<TreeArtistNode> artists,
+                             int store_rows);
+
   explicit AlbumTreeModel(QObject* parent = nullptr);
 
   // Replaces every node by the roots and the store's artists and albums.
   void Build(const AlbumStore& store, bool remove_the);
   // The same from a plan made for the store's rows.
   void Build(std::vector<TreeArtistNode> artists, int store_rows);
+  void Build(TreeNodes nodes);
   // Removes every node.
   void Clear();
 
@@ -52,16 +77,6 @@ class AlbumTreeModel : public QAbstractItemModel {
                 int role = Qt::DisplayRole) const override;
 
  private:
-  struct Node {
-    std::string text;
-    int store_row;
-    int parent;    // -1 for a root
-    int position;  // among its siblings
-    int first_child;
-    int child_count;
-    Kind kind;
-  };
-
   QModelIndex RootIndex(int position) const;
   QModelIndex IndexOf(int node) const;
   const Node* NodeOf(const QModelIndex& index) const;

@@ -198,6 +198,12 @@ void ReadAlbumCache(const std::string& path, AlbumStore* store) {
 
 namespace {
 
+AlbumTreeModel::TreeNodes PlanTree(const AlbumStore::PreparedRows& rows,
+                                   bool remove_the) {
+  return AlbumTreeModel::MakeNodes(PlanAlbumTree(rows, remove_the),
+                                   static_cast<int>(rows.size()));
+}
+
 AlbumStore::PreparedRows ReadPreparedRows(const std::string& path) {
   std::string contents;
   if (!ReadWholeFile(path, &contents)) return {};
@@ -244,12 +250,12 @@ PreparedCache PrepareAlbumCache(const std::string& path, bool remove_the,
   if (!taken) {
     PreparedCache prepared;
     prepared.rows = ReadPreparedRows(path);
-    prepared.tree = PlanAlbumTree(prepared.rows, remove_the);
+    prepared.tree = PlanTree(prepared.rows, remove_the);
     prepared.remove_the = remove_the;
     return prepared;
   }
   if (taken->remove_the != remove_the) {
-    taken->tree = PlanAlbumTree(taken->rows, remove_the);
+    taken->tree = PlanTree(taken->rows, remove_the);
     taken->remove_the = remove_the;
   }
   return std::move(*taken);

@@ -17,6 +17,7 @@
 
 #include "library/album_store.h"
 #include "library/album_tree.h"
+#include "library/album_tree_model.h"
 #include "library/scan.h"
 #include "library/temp_folder.h"
 
@@ -46,7 +47,7 @@ void ReadAlbumCache(const std::string& path, AlbumStore* store);
 // window is being built.
 struct PreparedCache {
   AlbumStore::PreparedRows rows;
-  std::vector<TreeArtistNode> tree;
+  AlbumTreeModel::TreeNodes tree;
   bool remove_the = false;
 };
 

@@ -65,7 +65,7 @@ LibraryLoader::Start LibraryLoader::StartLibraryLoad(
   return Start::kScanning;
 }
 
-std::optional<std::vector<TreeArtistNode>> LibraryLoader::TakeTreePlan(
+std::optional<AlbumTreeModel::TreeNodes> LibraryLoader::TakeTreePlan(
     bool remove_the) {
   std::optional<TreePlan> plan = std::exchange(tree_plan_, std::nullopt);
   if (!plan || plan->remove_the != remove_the) return std::nullopt;
@@ -128,7 +128,10 @@ void LibraryLoader::OnScanComplete(int generation) {
                           albums = std::exchange(waiting_, {})]() mutable {
     AlbumStore::SortEntries(&albums);
     SortedAlbums sorted;
-    sorted.plan = {PlanAlbumTree(albums, remove_the), remove_the};
+    const int rows = static_cast<int>(albums.size());
+    sorted.plan = {
+        AlbumTreeModel::MakeNodes(PlanAlbumTree(albums, remove_the), rows),
+        remove_the};
     sorted.rows = AlbumStore::PrepareRows(std::move(albums));
     {
       std::lock_guard lock(inbox_mutex_);

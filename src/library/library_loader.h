@@ -52,7 +52,7 @@ class LibraryLoader : public QObject {
 
   // The tree planned with a prepared cache or with a scan's sorted albums,
   // once, when it still fits the store; empty otherwise.
-  std::optional<std::vector<TreeArtistNode>> TakeTreePlan(bool remove_the);
+  std::optional<AlbumTreeModel::TreeNodes> TakeTreePlan(bool remove_the);
 
   // Roots of the current load still being walked, plus holds taken by
   // Hold().
@@ -78,7 +78,7 @@ class LibraryLoader : public QObject {
   };
 
   struct TreePlan {
-    std::vector<TreeArtistNode> tree;
+    AlbumTreeModel::TreeNodes tree;
     bool remove_the;
   };
   struct SortedAlbums {

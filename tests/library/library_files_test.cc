@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "library/scan.h"
+#include "support/shown_tree.h"
 #include "support/test_home.h"
 
 namespace vellumix {
@@ -64,15 +65,17 @@ class LibraryFilesTest : public QObject {
         "Beatles - Abbey Road\r\n/m/1\r\n0\r\n1\r\nCream - Wheels\r\n/m/2\r\n"
         "0\r\n2\r\nThe Beatles - Help\r\n/m/3\r\n1\r\n3\r\n");
     PreparedCache prepared = PrepareAlbumCache(path, true);
+    const std::vector<TreeArtistNode> tree =
+        testing::ShownTree(std::move(prepared.tree));
     QCOMPARE(prepared.rows.size(), size_t{3});
     AlbumStore store;
     ReadAlbumCache(path, &store);
     const std::vector<TreeArtistNode> direct = PlanAlbumTree(store, true);
-    QCOMPARE(prepared.tree.size(), direct.size());
+    QCOMPARE(tree.size(), direct.size());
     for (size_t i = 0; i < direct.size(); ++i) {
-      QCOMPARE(prepared.tree[i].text, direct[i].text);
-      QCOMPARE(prepared.tree[i].first_row, direct[i].first_row);
-      QCOMPARE(prepared.tree[i].albums.size(), direct[i].albums.size());
+      QCOMPARE(tree[i].text, direct[i].text);
+      QCOMPARE(tree[i].first_row, direct[i].first_row);
+      QCOMPARE(tree[i].albums.size(), direct[i].albums.size());
     }
     QCOMPARE(PrepareAlbumCache(home_->Path("none.002"), false).rows.size(),
              size_t{0});
@@ -86,12 +89,14 @@ class LibraryFilesTest : public QObject {
     AlbumCacheReadAhead ahead(path, false);
     QVERIFY(!ahead.Take(path + "x").has_value());
     // Planned without removing "The ", asked with: planned again.
-    const PreparedCache prepared = PrepareAlbumCache(path, true, &ahead);
+    PreparedCache prepared = PrepareAlbumCache(path, true, &ahead);
+    const std::vector<TreeArtistNode> tree =
+        testing::ShownTree(std::move(prepared.tree));
     QCOMPARE(prepared.rows.size(), size_t{2});
     QCOMPARE(prepared.rows.DisplayName(1), std::string("The A - 1"));
     QCOMPARE(prepared.remove_the, true);
-    QCOMPARE(prepared.tree.size(), size_t{2});
-    QCOMPARE(prepared.tree[0].text, std::string("A"));
+    QCOMPARE(tree.size(), size_t{2});
+    QCOMPARE(tree[0].text, std::string("A"));
     QVERIFY(!ahead.Take(path).has_value());
     // Not wanted: nothing is kept, whether the read has ended or not.
     for (int wait_ms : {0, 50}) {
@@ -186,17 +191,19 @@ class LibraryFilesTest : public QObject {
         "Abba - Gold", "Beatles - Abbey Road", "beatles - Help",
         "beatles - Help", "Zappa - Hot Rats"};
     QCOMPARE(rows, expected);
-    const PreparedCache prepared = PrepareAlbumCache(path, false);
+    PreparedCache prepared = PrepareAlbumCache(path, false);
+    const std::vector<TreeArtistNode> tree =
+        testing::ShownTree(std::move(prepared.tree));
     QCOMPARE(prepared.rows.size(), size_t{5});
     for (size_t i = 0; i < expected.size(); ++i) {
       QCOMPARE(prepared.rows.DisplayName(i), expected[i]);
     }
     std::vector<std::string> artists;
-    for (const TreeArtistNode& artist : prepared.tree) {
+    for (const TreeArtistNode& artist : tree) {
       artists.push_back(artist.text);
     }
     QCOMPARE(artists, (std::vector<std::string>{"Abba", "Beatles", "Zappa"}));
-    QCOMPARE(prepared.tree[1].albums.size(), size_t{3});
+    QCOMPARE(tree[1].albums.size(), size_t{3});
   }
 
   // A large cache is read in parts at once: every album arrives whole and in
@@ -226,7 +233,9 @@ class LibraryFilesTest : public QObject {
     const std::string path = home_->MakeFile("big.002", contents);
     AlbumStore store;
     ReadAlbumCache(path, &store);
-    const PreparedCache prepared = PrepareAlbumCache(path, false);
+    PreparedCache prepared = PrepareAlbumCache(path, false);
+    const std::vector<TreeArtistNode> tree =
+        testing::ShownTree(std::move(prepared.tree));
     QCOMPARE(store.size(), kAlbums);
     QCOMPARE(prepared.rows.size(), size_t{kAlbums});
     for (int row = 0; row < kAlbums; ++row) {
@@ -239,9 +248,9 @@ class LibraryFilesTest : public QObject {
       QCOMPARE(record.folder_time, static_cast<uint32_t>(name.size() * 7));
       QCOMPARE(store.FindAlbum(name), row);
     }
-    QCOMPARE(prepared.tree.size(), size_t{kAlbums});
-    QCOMPARE(prepared.tree[10000].text, std::string("Artist 10000"));
-    QCOMPARE(prepared.tree[10000].albums.front().row, 10000);
+    QCOMPARE(tree.size(), size_t{kAlbums});
+    QCOMPARE(tree[10000].text, std::string("Artist 10000"));
+    QCOMPARE(tree[10000].albums.front().row, 10000);
   }
 
   void TrackIndexListsTheTracksTheScanFound() {

@@ -17,6 +17,7 @@
 #include "library/album_tree.h"
 #include "library/library_files.h"
 #include "library/library_loader.h"
+#include "support/shown_tree.h"
 #include "support/test_home.h"
 
 namespace vellumix {
@@ -168,10 +169,12 @@ Outcome LoadEverything(const std::string& root, const ScanSettings& settings,
       !finished.wait(20000)) {
     return outcome;
   }
-  const std::optional<std::vector<TreeArtistNode>> plan =
-      loader.TakeTreePlan(false);
+  std::optional<AlbumTreeModel::TreeNodes> plan = loader.TakeTreePlan(false);
   if (plan.has_value() == store_drawn) return outcome;  // planned when sorted
-  Describe(store, plan ? *plan : PlanAlbumTree(store, false), &outcome);
+  Describe(
+      store,
+      plan ? testing::ShownTree(std::move(*plan)) : PlanAlbumTree(store, false),
+      &outcome);
   loader.StartTrackIndex(index_path);
   if (indexed.wait(20000)) outcome.index = testing::ReadFile(index_path);
   return outcome;

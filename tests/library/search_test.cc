@@ -175,8 +175,10 @@ class SearchTest : public QObject {
 
   void SortingAlbumsOutOfOrder() {
     const AlbumRef a = store_->Record(0), b = store_->Record(1);
-    std::vector<ContentsItem> items = {{"b \\ 2", a, 0}, {"b", a, 1},
-                                       {"a \\ 1", b, 0}, {"a", b, 1},
+    std::vector<ContentsItem> items = {{"b \\ 2", a, 0},
+                                       {"b", a, 1},
+                                       {"a \\ 1", b, 0},
+                                       {"a", b, 1},
                                        {"A", b, 1}};
     QStringList texts;
     for (const ContentsItem& item : SortItems(std::move(items))) {
