@@ -180,6 +180,7 @@ class ExposedTimer : public QObject {
 // libraries, the album cache read ahead, QApplication, settings, the
 // library load, the window shown.
 int RunStartChild(int argc, char** argv, const std::string& program) {
+  auto heap_growth = std::make_unique<StartupHeapGrowth>();
   int32_t remove_the = 0;
   SettingsStore(program).SettingAccess(Access::kRead, "RemoveThe", &remove_the);
   auto ahead = std::make_shared<AlbumCacheReadAhead>(AlbumCachePath(program),
@@ -193,6 +194,7 @@ int RunStartChild(int argc, char** argv, const std::string& program) {
   SilentPrompter prompter;
   std::unique_ptr<MainWindow> window =
       StartBenchProgram(program, {&shell, &prompter}, std::move(ahead));
+  heap_growth.reset();
   QTest::qWait(10000);
   _exit(1);  // never exposed
 }

@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
   signal(SIGXFSZ, SIG_IGN);
   // The album cache is read while the libraries load and the window is
   // built; the start decides later whether it is wanted.
+  auto heap_growth = std::make_unique<vellumix::StartupHeapGrowth>();
   std::string program_name;
   std::shared_ptr<vellumix::AlbumCacheReadAhead> album_cache_ahead;
   if (const std::string executable = ExecutablePath(); !executable.empty()) {
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
   options.services = {&shell, &prompter, &clock};
 
   std::unique_ptr<vellumix::MainWindow> window = vellumix::StartUp(options);
+  heap_growth.reset();
   if (!window) return 0;
   QObject::connect(window.get(), &vellumix::MainWindow::quitRequested, &app,
                    &QCoreApplication::quit, Qt::QueuedConnection);

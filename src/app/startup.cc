@@ -11,6 +11,16 @@
 #include "settings/settings_load.h"
 
 namespace vellumix {
+namespace {
+
+constexpr int kStartupTopPad = 8 << 20;
+constexpr int kDefaultTopPad = 128 << 10;  // glibc's own
+
+}  // namespace
+
+StartupHeapGrowth::StartupHeapGrowth() { mallopt(M_TOP_PAD, kStartupTopPad); }
+
+StartupHeapGrowth::~StartupHeapGrowth() { mallopt(M_TOP_PAD, kDefaultTopPad); }
 
 std::unique_ptr<MainWindow> StartUp(const StartupOptions& options) {
   SettingsStore store(options.program_name);

@@ -23,6 +23,18 @@ struct StartupOptions {
   std::shared_ptr<AlbumCacheReadAhead> album_cache_ahead;
 };
 
+// While it lives, the heaps of new threads grow in large steps. The start's
+// threads make tens of thousands of small allocations each, and a heap that
+// grows page by page changes the process's mappings at every page, which
+// stops the page faults of every other thread for a moment.
+class StartupHeapGrowth {
+ public:
+  StartupHeapGrowth();
+  ~StartupHeapGrowth();  // back to the system's steps
+  StartupHeapGrowth(const StartupHeapGrowth&) = delete;
+  StartupHeapGrowth& operator=(const StartupHeapGrowth&) = delete;
+};
+
 // Runs the start-up up to the message loop. Null when the first run was
 // cancelled or the program was uninstalled during the start: the program then
 // ends with code 0.
