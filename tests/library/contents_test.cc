@@ -3,6 +3,7 @@
 #include <QAbstractItemModelTester>
 #include <QItemSelectionModel>
 #include <QTest>
+#include <cstdio>
 
 #include "support/test_home.h"
 
@@ -140,6 +141,39 @@ class ContentsTest : public QObject {
     model.SetForm(ContentsForm::kTracks);
     model.AddItems({{"zz", record, kTrackImage}});
     QCOMPARE(model.size(), 3);
+  }
+
+  // A grid of every album, its copying shared out in parts: each album once,
+  // in the store's order, with its own record; into a list that has items
+  // already they are sorted in.
+  void StoreAlbumsComeInTheStoresOrder() {
+    AlbumStore store;
+    std::vector<AlbumEntry> entries;
+    char name[32];
+    for (int i = 0; i < 20001; ++i) {
+      std::snprintf(name, sizeof name, "Album %06d", i);
+      auto record = std::make_shared<AlbumRecord>();
+      record->folder_path = std::string("/music/") + name;
+      entries.push_back({name, record});
+    }
+    store.AddSortedAlbums(std::move(entries));
+    QCOMPARE(store.size(), 20001);
+    ContentsModel model;
+    model.Reset(ContentsForm::kThumbnails);
+    model.AddStoreAlbums(store, 1, 20001, kFolderImage);
+    QCOMPARE(model.size(), 20000);
+    for (int row = 0; row < model.size(); ++row) {
+      const ContentsItem& item = model.Item(row);
+      if (item.text != store.DisplayName(row + 1) ||
+          item.record != store.Record(row + 1) || item.image != kFolderImage) {
+        QFAIL(qPrintable(QStringLiteral("row %1").arg(row)));
+      }
+    }
+    model.AddStoreAlbums(store, 0, 1, kFolderImage);
+    QCOMPARE(model.size(), 20001);
+    QCOMPARE(model.Item(0).text, store.DisplayName(0));
+    model.AddStoreAlbums(store, 20001, 30000, kFolderImage);  // none there
+    QCOMPARE(model.size(), 20001);
   }
 
   void ThumbnailPicturesAreAskedForOnce() {
