@@ -37,6 +37,7 @@
 #include "heartbeat.h"
 #include "library/album_store.h"
 #include "library/library_loader.h"
+#include "library/scan.h"
 #include "readdir_walker.h"
 #include "settings/settings.h"
 
@@ -226,6 +227,19 @@ int main(int argc, char** argv) {
     std::printf("%f\n", static_cast<double>(timer.nsecsElapsed()) / 1e6);
     return 0;
   }
+  if (argc == 4 && std::string(argv[1]) == "--scan-child") {
+    const ScanSettings settings{{"*.mp3", "*.flac"}, {"# OST", "# Various"}, 1};
+    size_t albums = 0;
+    QElapsedTimer timer;
+    timer.start();
+    ScanRoot(
+        argv[2], settings, {},
+        [&albums](ScanBatch batch) { albums += batch.size(); },
+        std::stoi(argv[3]));
+    std::printf("%f %zu\n", static_cast<double>(timer.nsecsElapsed()) / 1e6,
+                albums);
+    return 0;
+  }
   if (argc == 3 && std::string(argv[1]) == "--start-child") {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     return RunStartChild(argc, argv, argv[2]);
@@ -276,7 +290,11 @@ int main(int argc, char** argv) {
   std::vector<double> finds, walks1, walks8, scans, readies, loads, scan_blocks,
       blocks;
   std::unique_ptr<MainWindow> window = StartBenchProgram("bench", services);
+  // The first load's index lands before the timed loads, or the first of
+  // them would take its signal for its own.
+  QSignalSpy first_index(window->loader(), &LibraryLoader::trackIndexWritten);
   QSignalSpy(window.get(), &MainWindow::libraryReady).wait(60000);
+  while (first_index.isEmpty()) first_index.wait(60000);
   for (int run = 0; run < load_runs; ++run) {
     finds.push_back(TimeFind(root));
     walks1.push_back(TimeWalker(argv[0], root, 1));
