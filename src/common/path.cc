@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace vellumix {
@@ -34,6 +35,19 @@ std::string NameOfPath(std::string_view path) {
 }
 
 bool MatchesFindMask(std::string_view name, std::string_view mask) {
+  // The usual mask, "*" and an extension, is an ending; a scan asks it of
+  // every entry of every folder.
+  if (!mask.empty() && mask.front() == '*' &&
+      std::none_of(mask.begin() + 1, mask.end(),
+                   [](char c) { return c == '*' || c == '?'; })) {
+    const size_t tail = mask.size() - 1;
+    if (name.size() < tail) return false;
+    const char* const ending = name.data() + (name.size() - tail);
+    for (size_t i = 0; i < tail; ++i) {
+      if (FoldAscii(ending[i]) != FoldAscii(mask[i + 1])) return false;
+    }
+    return true;
+  }
   // Iterative glob with one backtrack point: linear in practice, no recursion.
   size_t n = 0, m = 0;
   size_t star = std::string_view::npos, star_name = 0;

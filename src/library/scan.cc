@@ -143,7 +143,7 @@ struct ScanFolderNode {
     RowKey key;  // made here, so the window thread only compares
     uint32_t format_index = 0;
     uint32_t folder_time = 0;
-    std::string track_names;  // each followed by a NUL
+    std::string track_lines;  // as the track index holds them
   };
   std::unique_ptr<Album> album;
   std::vector<std::shared_ptr<ScanFolderNode>> subfolders;
@@ -329,9 +329,9 @@ void ScanWalk::TakeAlbum(ScanFolderNode* folder, ScanThreadTools* tools,
   const std::string& mask = settings->formats[static_cast<size_t>(format)];
   for (size_t i = 0; i < listing.size(); ++i) {
     const std::string_view name = listing.Name(i);
-    if (!MatchesFindMask(name, mask)) continue;
-    album->track_names += name;
-    album->track_names += '\0';
+    if (MatchesFindMask(name, mask)) {
+      ScanBatch::AppendTrackLine(name, &album->track_lines);
+    }
   }
   folder->album = std::move(album);
 }
@@ -345,12 +345,7 @@ void ScanWalk::Advance() {
           std::move(folder->album);
       batch.Add(album->display_name, folder->path, album->format_index,
                 album->folder_time, std::move(album->key));
-      const std::string_view names = album->track_names;
-      for (size_t at = 0; at < names.size();) {
-        const size_t end = names.find('\0', at);
-        batch.AddTrack(names.substr(at, end - at));
-        at = end + 1;
-      }
+      batch.AddTrackLines(album->track_lines);
       if (batch.size() >= kBatchSize) Flush(clock->TickCount());
     }
     size_t& next = cursor.back().next;
@@ -413,13 +408,19 @@ void ScanBatch::Add(std::string_view display_name, std::string_view folder_path,
   names_ += folder_path;
 }
 
-void ScanBatch::AddTrack(std::string_view name) {
-  if (name.find_first_of("\r\n") != std::string_view::npos) return;
-  const size_t before = tracks_.size();
-  tracks_ += '\\';  // the track marker
-  tracks_ += name;
-  tracks_ += "\r\n";
-  albums_.back().tracks_size += tracks_.size() - before;
+void ScanBatch::AddTrackLines(std::string_view lines) {
+  tracks_ += lines;
+  albums_.back().tracks_size += lines.size();
+}
+
+void ScanBatch::AppendTrackLine(std::string_view name, std::string* lines) {
+  if (std::any_of(name.begin(), name.end(),
+                  [](char c) { return c == '\r' || c == '\n'; })) {
+    return;
+  }
+  *lines += '\\';  // the track marker
+  *lines += name;
+  *lines += "\r\n";
 }
 
 void ScanBatch::ReleaseAlbums() {

@@ -67,8 +67,11 @@ class ScanBatch {
 
   void Add(std::string_view display_name, std::string_view folder_path,
            uint32_t format_index, uint32_t folder_time, RowKey key = {});
-  // Appends to the track lines of the album added last.
-  void AddTrack(std::string_view name);
+  // Appends lines made by AppendTrackLine to the album added last.
+  void AddTrackLines(std::string_view lines);
+  // The track line of the entry `name` at the end of `lines`; a name
+  // holding CR or LF makes none.
+  static void AppendTrackLine(std::string_view name, std::string* lines);
   // Frees what the records were made of; the track lines stay where they
   // are.
   void ReleaseAlbums();
