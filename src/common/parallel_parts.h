@@ -35,6 +35,36 @@ std::vector<size_t> RunInParts(size_t n, const Part& part) {
   return starts;
 }
 
+// Sorts `items` as std::stable_sort does: its parts at once, then the
+// neighbouring runs merged pairwise, the pairs of each round at once.
+template <typename T, typename Less>
+void StableSortInParts(std::vector<T>* items, const Less& less) {
+  const auto at = [items](size_t i) {
+    return items->begin() + static_cast<std::ptrdiff_t>(i);
+  };
+  std::vector<size_t> starts =
+      RunInParts(items->size(), [&](size_t, size_t from, size_t to) {
+        std::stable_sort(at(from), at(to), less);
+      });
+  starts.push_back(items->size());
+  while (starts.size() > 2) {
+    std::vector<size_t> merged;
+    std::vector<std::thread> helpers;
+    for (size_t i = 0; i + 1 < starts.size(); i += 2) {
+      merged.push_back(starts[i]);
+      if (i + 2 < starts.size()) {
+        helpers.emplace_back([&at, &less, from = starts[i],
+                              middle = starts[i + 1], to = starts[i + 2]] {
+          std::inplace_merge(at(from), at(middle), at(to), less);
+        });
+      }
+    }
+    for (std::thread& helper : helpers) helper.join();
+    merged.push_back(items->size());
+    starts = std::move(merged);
+  }
+}
+
 }  // namespace vellumix
 
 #endif  // VELLUMIX_COMMON_PARALLEL_PARTS_H_

@@ -62,9 +62,9 @@ void AlbumStore::SortEntries(std::vector<AlbumEntry>* entries) {
   for (AlbumEntry& entry : *entries) {
     if (!entry.key.made()) entry.key.Make(order.Key(entry.display_name));
   }
-  std::stable_sort(
-      entries->begin(), entries->end(),
-      [](const AlbumEntry& a, const AlbumEntry& b) { return a.key < b.key; });
+  StableSortInParts(entries, [](const AlbumEntry& a, const AlbumEntry& b) {
+    return a.key < b.key;
+  });
 }
 
 AlbumStore::PreparedRows AlbumStore::PrepareRows(
