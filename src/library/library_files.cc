@@ -19,7 +19,9 @@ namespace vellumix {
 namespace {
 
 bool Writable(std::string_view text) {
-  return text.find_first_of("\r\n") == std::string_view::npos;
+  // Not find_first_of, which costs a call per byte.
+  return std::none_of(text.begin(), text.end(),
+                      [](char c) { return c == '\r' || c == '\n'; });
 }
 
 bool ReadWholeFile(const std::string& path, std::string* contents) {
