@@ -6,6 +6,8 @@
 //
 //   scan_benchmark [--albums N] [--tracks M] [--shape nested|flat|deep]
 //                  [--keep FOLDER] [--loads 5] [--starts 9]
+//
+// The walker and the scan's walk alone each run in a child process.
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
@@ -71,8 +73,9 @@ double TimeFind(const std::string& root) {
 
 // In a process of its own, so that the walker's memory is not counted as
 // the program's.
-double TimeWalker(const char* self, const std::string& root, int threads) {
-  const std::string command = std::string("'") + self + "' --walk-child '" +
+double TimeWalker(const char* self, const std::string& root, int threads,
+                  const char* mode = "--walk-child") {
+  const std::string command = std::string("'") + self + "' " + mode + " '" +
                               root + "' " + std::to_string(threads);
   FILE* child = popen(command.c_str(), "r");
   double ms = 0;
@@ -287,8 +290,8 @@ int main(int argc, char** argv) {
   ConfigureGeneratedLibrary("bench-empty", empty_root, 0);
 
   TimeFind(root);  // warm the cache
-  std::vector<double> finds, walks1, walks8, scans, readies, loads, scan_blocks,
-      blocks;
+  std::vector<double> finds, walks1, walks8, scan_walks, scans, readies, loads,
+      scan_blocks, blocks;
   std::unique_ptr<MainWindow> window = StartBenchProgram("bench", services);
   // The first load's index lands before the timed loads, or the first of
   // them would take its signal for its own.
@@ -299,6 +302,7 @@ int main(int argc, char** argv) {
     finds.push_back(TimeFind(root));
     walks1.push_back(TimeWalker(argv[0], root, 1));
     walks8.push_back(TimeWalker(argv[0], root, 8));
+    scan_walks.push_back(TimeWalker(argv[0], root, 8, "--scan-child"));
     const Load load = TimeFullLoad(window.get());
     scans.push_back(load.scanned);
     readies.push_back(load.ready);
@@ -321,6 +325,8 @@ int main(int argc, char** argv) {
   std::printf("find -type d           %8.1f ms\n", Median(finds));
   std::printf("readdir walker, 1 thr  %8.1f ms\n", Median(walks1));
   std::printf("readdir walker, 8 thr  %8.1f ms\n", Median(walks8));
+  std::printf("the scan's walk alone   %8.1f ms   (8 threads, no store)\n",
+              Median(scan_walks));
   std::printf(
       "scan+store+tree+index  %8.1f ms   ratio %.2f to find, %.2f to the "
       "8-thread walker\n",
