@@ -417,6 +417,9 @@ void MainWindow::StartLibraryLoad(bool use_cache,
       !album_list_->isHidden() && album_list_->updatesEnabled();
   request.remove_the = settings_.remove_the == 1;
   request.cache_path = AlbumCachePath(store_.program_name());
+  if (UsesTempFolder()) {
+    request.index_path = TrackIndexPath(store_.program_name());
+  }
   use_cache = use_cache && UsesTempFolder();
   switch (loader_->StartLibraryLoad(use_cache, request, std::move(prepared))) {
     case LibraryLoader::Start::kCacheLoaded:
@@ -478,9 +481,6 @@ void MainWindow::OnLibraryReady(bool fresh_scan) {
     default:
       RunCommand(kTreeView);
       break;
-  }
-  if (fresh_scan && UsesTempFolder()) {
-    loader_->StartTrackIndex(TrackIndexPath(store_.program_name()));
   }
   if (!UsesTempFolder()) {
     status_->SetText(kListCountPart, tr(TempFolderProblem(temp_folder_)));

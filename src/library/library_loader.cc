@@ -35,6 +35,7 @@ LibraryLoader::Start LibraryLoader::StartLibraryLoad(
   current_->id = next_generation_++;
   store_drawn_ = request.store_drawn;
   remove_the_ = request.remove_the;
+  index_path_ = request.index_path;
   if (use_cache) {
     if (prepared && store_->size() == 0) {
       store_->AddPreparedRows(std::move(prepared->rows));
@@ -119,27 +120,45 @@ void LibraryLoader::OnScanComplete(int generation) {
   if (!current_ || generation != current_->id) return;
   if (store_drawn_ || waiting_.empty()) {
     store_->FlushAlbums();
+    if (!index_path_.empty() && store_->size() > 0) {
+      StartTrackIndex(index_path_);
+    }
     return ReportScanFinished(generation);
   }
   // Sorting and planning every album at once takes longer than the window
-  // thread may be held.
+  // thread may be held. The index needs only the order, so its writing
+  // starts as soon as that is known, while the rows and the tree are made.
+  const bool index_first = !index_path_.empty() && store_->size() == 0;
   sorter_ = std::jthread();  // one that ran for an older load
-  sorter_ = std::jthread([this, generation, remove_the = remove_the_,
-                          albums = std::exchange(waiting_, {})]() mutable {
-    AlbumStore::SortEntries(&albums);
-    SortedAlbums sorted;
-    const int rows = static_cast<int>(albums.size());
-    sorted.plan = {
-        AlbumTreeModel::MakeNodes(PlanAlbumTree(albums, remove_the), rows),
-        remove_the};
-    sorted.rows = AlbumStore::PrepareRows(std::move(albums));
-    {
-      std::lock_guard lock(inbox_mutex_);
-      inbox_sorted_.emplace(generation, std::move(sorted));
-    }
-    QMetaObject::invokeMethod(
-        this, [this] { TakeSortedAlbums(); }, Qt::QueuedConnection);
-  });
+  sorter_ =
+      std::jthread([this, generation, remove_the = remove_the_, index_first,
+                    albums = std::exchange(waiting_, {})]() mutable {
+        AlbumStore::SortEntries(&albums);
+        if (index_first) {
+          std::vector<AlbumRef> records;
+          records.reserve(albums.size());
+          for (const AlbumEntry& album : albums)
+            records.push_back(album.record);
+          {
+            std::lock_guard lock(inbox_mutex_);
+            inbox_index_.emplace(generation, std::move(records));
+          }
+          QMetaObject::invokeMethod(
+              this, [this] { TakeIndexRecords(); }, Qt::QueuedConnection);
+        }
+        SortedAlbums sorted;
+        const int rows = static_cast<int>(albums.size());
+        sorted.plan = {
+            AlbumTreeModel::MakeNodes(PlanAlbumTree(albums, remove_the), rows),
+            remove_the};
+        sorted.rows = AlbumStore::PrepareRows(std::move(albums));
+        {
+          std::lock_guard lock(inbox_mutex_);
+          inbox_sorted_.emplace(generation, std::move(sorted));
+        }
+        QMetaObject::invokeMethod(
+            this, [this] { TakeSortedAlbums(); }, Qt::QueuedConnection);
+      });
 }
 
 void LibraryLoader::TakeSortedAlbums() {
@@ -153,7 +172,19 @@ void LibraryLoader::TakeSortedAlbums() {
   const bool was_empty = store_->size() == 0;
   store_->AddPreparedRows(std::move(sorted.rows));
   if (was_empty) tree_plan_ = std::move(sorted.plan);
+  // Rows that were there before were not in the order the index took.
+  if (!was_empty && !index_path_.empty()) StartTrackIndex(index_path_);
   ReportScanFinished(taken->first);
+}
+
+void LibraryLoader::TakeIndexRecords() {
+  std::optional<std::pair<int, std::vector<AlbumRef>>> taken;
+  {
+    std::lock_guard lock(inbox_mutex_);
+    taken = std::exchange(inbox_index_, std::nullopt);
+  }
+  if (!taken || !current_ || taken->first != current_->id) return;
+  StartIndexWriter(std::move(taken->second), index_path_);
 }
 
 void LibraryLoader::ReportScanFinished(int generation) {
@@ -170,12 +201,17 @@ void LibraryLoader::ReportScanFinished(int generation) {
 }
 
 void LibraryLoader::StartTrackIndex(std::string path) {
+  StartIndexWriter(StoreRecords(*store_), std::move(path));
+}
+
+void LibraryLoader::StartIndexWriter(std::vector<AlbumRef> records,
+                                     std::string path) {
   // The lines stay in the scan's batches, which the writer keeps.
   auto tracks = std::make_shared<ScannedTracks>(
       std::exchange(scanned_tracks_, ScannedTracks()));
   index_writer_ = std::jthread();  // stops and joins the one before
   index_writer_ =
-      std::jthread([this, tracks, records = StoreRecords(*store_),
+      std::jthread([this, tracks, records = std::move(records),
                     path = std::move(path)](std::stop_token stop) mutable {
         const bool written = WriteTrackIndex(
             TrackIndexSnapshot(std::move(records), tracks.get()), path, stop);

@@ -29,6 +29,9 @@ struct LoadRequest {
   // wait outside it and come in at once, sorted off the window thread.
   bool store_drawn = false;
   bool remove_the = false;  // for the tree planned with them
+  // Where a scan writes its track index, as soon as its albums are in
+  // order; empty: it writes none.
+  std::string index_path;
 };
 
 class LibraryLoader : public QObject {
@@ -93,6 +96,8 @@ class LibraryLoader : public QObject {
   void TakeBatches();
   void OnBatch(int generation, ScanBatch batch);
   void OnScanComplete(int generation);
+  void TakeIndexRecords();
+  void StartIndexWriter(std::vector<AlbumRef> records, std::string path);
   void TakeSortedAlbums();
   void ReportScanFinished(int generation);
 
@@ -105,6 +110,7 @@ class LibraryLoader : public QObject {
   ScannedTracks scanned_tracks_;
   bool store_drawn_ = false;
   bool remove_the_ = false;
+  std::string index_path_;
   // A scan's albums while the store is not drawn.
   std::vector<AlbumEntry> waiting_;
   std::jthread sorter_;
@@ -115,6 +121,8 @@ class LibraryLoader : public QObject {
   std::mutex inbox_mutex_;
   std::vector<std::pair<int, ScanBatch>> inbox_batches_;
   std::optional<std::pair<int, SortedAlbums>> inbox_sorted_;
+  // The records of a scan's albums in store order, for its index.
+  std::optional<std::pair<int, std::vector<AlbumRef>>> inbox_index_;
 };
 
 }  // namespace vellumix

@@ -163,7 +163,8 @@ Outcome LoadEverything(const std::string& root, const ScanSettings& settings,
   LibraryLoader loader(&store);
   QSignalSpy finished(&loader, &LibraryLoader::scanFinished);
   QSignalSpy indexed(&loader, &LibraryLoader::trackIndexWritten);
-  LoadRequest request{{root}, settings, index_path + ".cache", store_drawn};
+  LoadRequest request{{root},      settings, index_path + ".cache",
+                      store_drawn, false,    index_path};
   if (loader.StartLibraryLoad(false, request) !=
           LibraryLoader::Start::kScanning ||
       !finished.wait(20000)) {
@@ -175,8 +176,10 @@ Outcome LoadEverything(const std::string& root, const ScanSettings& settings,
       store,
       plan ? testing::ShownTree(std::move(*plan)) : PlanAlbumTree(store, false),
       &outcome);
-  loader.StartTrackIndex(index_path);
-  if (indexed.wait(20000)) outcome.index = testing::ReadFile(index_path);
+  // Written as soon as the order is known, perhaps before the tree.
+  if (indexed.count() > 0 || indexed.wait(20000)) {
+    outcome.index = testing::ReadFile(index_path);
+  }
   return outcome;
 }
 
@@ -368,16 +371,24 @@ class ScanTest : public QObject {
     AlbumStore store;
     LibraryLoader loader(&store);
     QSignalSpy finished(&loader, &LibraryLoader::scanFinished);
+    QSignalSpy indexed(&loader, &LibraryLoader::trackIndexWritten);
+    const std::string index_path = home_->Path("refresh.001");
     LoadRequest first{{home_->Path("first"), home_->Path("first")},
                       Settings(0),
                       home_->Path("none.002"),
-                      drawn};
+                      drawn,
+                      false,
+                      index_path};
     QCOMPARE(loader.StartLibraryLoad(false, first),
              LibraryLoader::Start::kScanning);
     QTest::qWait(5);  // some of its batches are on their way
     store.ClearAlbumStore();
-    LoadRequest second{
-        {home_->Path("second")}, Settings(0), home_->Path("none.002"), drawn};
+    LoadRequest second{{home_->Path("second")},
+                       Settings(0),
+                       home_->Path("none.002"),
+                       drawn,
+                       false,
+                       index_path};
     QCOMPARE(loader.StartLibraryLoad(false, second),
              LibraryLoader::Start::kScanning);
     QVERIFY(finished.wait(20000));
@@ -387,6 +398,12 @@ class ScanTest : public QObject {
     QCOMPARE(store.size(), 2);
     QCOMPARE(store.DisplayName(0), std::string("Only"));
     QCOMPARE(store.DisplayName(1), std::string("Other"));
+    // The index that lands last is the second load's.
+    QVERIFY(indexed.count() > 0);
+    QCOMPARE(QByteArray::fromStdString(testing::ReadFile(index_path)),
+             QByteArray::fromStdString(
+                 home_->Path("second/Only") + "\r\n\\01.mp3\r\n" +
+                 home_->Path("second/Other") + "\r\n\\01.flac\r\n"));
   }
 
   // A pending album is handed on within about 20 ms, also while the walk
