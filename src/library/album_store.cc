@@ -68,7 +68,8 @@ void AlbumStore::SortEntries(std::vector<AlbumEntry>* entries) {
 }
 
 AlbumStore::PreparedRows AlbumStore::PrepareRows(
-    std::vector<AlbumEntry> entries) {
+    std::vector<AlbumEntry> entries,
+    const std::function<void(const PreparedRows&)>& alongside) {
   PreparedRows prepared;
   prepared.rows_.resize(entries.size());
   RunInParts(entries.size(), [&](size_t, size_t from, size_t to) {
@@ -81,8 +82,12 @@ AlbumStore::PreparedRows AlbumStore::PrepareRows(
   });
   prepared.keyed_ = std::all_of(prepared.rows_.begin(), prepared.rows_.end(),
                                 [](const Row& row) { return row.key.made(); });
+  // The tables are members of their own; `alongside` reads only the rows.
+  std::thread beside;
+  if (alongside) beside = std::thread([&] { alongside(prepared); });
   Reindex(prepared.rows_, 0, /*moved=*/false, &prepared.by_name_,
           &prepared.by_record_);
+  if (beside.joinable()) beside.join();  // before the rows move out
   return prepared;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QCollatorSortKey>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -60,8 +61,11 @@ class AlbumStore : public SortedListModel {
   // Puts `entries` in the store's order, making the keys that are missing;
   // equal names keep their order. Any thread.
   static void SortEntries(std::vector<AlbumEntry>* entries);
-  // `entries` must be in the store's order. Any thread.
-  static PreparedRows PrepareRows(std::vector<AlbumEntry> entries);
+  // `entries` must be in the store's order. Any thread. `alongside`, when
+  // given, runs on the rows while their look-up tables are made.
+  static PreparedRows PrepareRows(
+      std::vector<AlbumEntry> entries,
+      const std::function<void(const PreparedRows&)>& alongside = {});
   // Takes rows from PrepareRows: whole when the store is empty, merged into
   // their places otherwise.
   void AddPreparedRows(PreparedRows prepared);

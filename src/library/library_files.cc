@@ -206,10 +206,21 @@ AlbumTreeModel::TreeNodes PlanTree(const AlbumStore::PreparedRows& rows,
                                    static_cast<int>(rows.size()));
 }
 
-AlbumStore::PreparedRows ReadPreparedRows(const std::string& path) {
+// The rows of the cache and their tree, planned while the store's tables
+// are made.
+PreparedCache ReadPreparedCache(const std::string& path, bool remove_the) {
+  PreparedCache prepared;
+  prepared.remove_the = remove_the;
   std::string contents;
-  if (!ReadWholeFile(path, &contents)) return {};
-  return AlbumStore::PrepareRows(ReadAlbums(contents));
+  if (ReadWholeFile(path, &contents)) {
+    prepared.rows = AlbumStore::PrepareRows(
+        ReadAlbums(contents), [&](const AlbumStore::PreparedRows& rows) {
+          prepared.tree = PlanTree(rows, remove_the);
+        });
+  } else {
+    prepared.tree = PlanTree(prepared.rows, remove_the);
+  }
+  return prepared;
 }
 
 }  // namespace
@@ -249,13 +260,7 @@ PreparedCache PrepareAlbumCache(const std::string& path, bool remove_the,
                                 AlbumCacheReadAhead* ahead) {
   std::optional<PreparedCache> taken;
   if (ahead != nullptr) taken = ahead->Take(path);
-  if (!taken) {
-    PreparedCache prepared;
-    prepared.rows = ReadPreparedRows(path);
-    prepared.tree = PlanTree(prepared.rows, remove_the);
-    prepared.remove_the = remove_the;
-    return prepared;
-  }
+  if (!taken) return ReadPreparedCache(path, remove_the);
   if (taken->remove_the != remove_the) {
     taken->tree = PlanTree(taken->rows, remove_the);
     taken->remove_the = remove_the;
