@@ -1,6 +1,9 @@
 #include "library/album_tree_model.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+
+#include "common/parallel_parts.h"
 
 namespace vellumix {
 
@@ -33,36 +36,60 @@ AlbumTreeModel::TreeNodes AlbumTreeModel::MakeNodes(
     std::vector<TreeArtistNode> artists, int store_rows) {
   TreeNodes tree;
   std::vector<Node>& nodes = tree.nodes_;
-  size_t albums = 0;
-  for (const TreeArtistNode& artist : artists) albums += artist.albums.size();
-  nodes.reserve(3 + artists.size() + albums);
-  tree.album_nodes_.assign(static_cast<size_t>(store_rows), -1);
   const int artist_count = static_cast<int>(artists.size());
   const int first_artist = 3;
+  // Where each artist's albums begin: the artists' parts are then filled at
+  // once, each in its own place.
+  std::vector<int> first_album(artists.size());
+  int next = first_artist + artist_count;
+  for (size_t a = 0; a < artists.size(); ++a) {
+    first_album[a] = next;
+    next += static_cast<int>(artists[a].albums.size());
+  }
+  nodes.reserve(static_cast<size_t>(next));
   nodes.push_back({QT_TRANSLATE_NOOP("vellumix::AlbumTreeModel", "Favorites"),
                    0, -1, 0, 0, 0, Kind::kFavorites});
   nodes.push_back({QT_TRANSLATE_NOOP("vellumix::AlbumTreeModel", "Latest"), 0,
                    -1, 1, 0, 0, Kind::kLatest});
   nodes.push_back({QT_TRANSLATE_NOOP("vellumix::AlbumTreeModel", "Music"), 0,
                    -1, 2, first_artist, artist_count, Kind::kMusic});
-  for (int a = 0; a < artist_count; ++a) {
-    TreeArtistNode& artist = artists[static_cast<size_t>(a)];
-    nodes.push_back({std::move(artist.text), artist.first_row, 2, a, 0,
-                     static_cast<int>(artist.albums.size()), Kind::kArtist});
-  }
-  for (int a = 0; a < artist_count; ++a) {
-    TreeArtistNode& artist = artists[static_cast<size_t>(a)];
-    const int artist_node = first_artist + a;
-    nodes[static_cast<size_t>(artist_node)].first_child =
-        static_cast<int>(nodes.size());
-    int position = 0;
-    for (TreeAlbumNode& album : artist.albums) {
-      tree.album_nodes_[static_cast<size_t>(album.row)] =
-          static_cast<int>(nodes.size());
-      nodes.push_back({std::move(album.text), album.row, artist_node,
-                       position++, 0, 0, Kind::kAlbum});
-    }
-  }
+  nodes.resize(static_cast<size_t>(next));
+  tree.album_nodes_.assign(static_cast<size_t>(store_rows), -1);
+  // Parts of about equal numbers of albums; an artist goes with the part
+  // that holds its first album.
+  const int albums = next - first_artist - artist_count;
+  const auto artist_at = [&](size_t album) {
+    const int node = first_artist + artist_count + static_cast<int>(album);
+    return static_cast<size_t>(
+        std::lower_bound(first_album.begin(), first_album.end(), node) -
+        first_album.begin());
+  };
+  RunInParts(
+      static_cast<size_t>(albums), [&](size_t, size_t first, size_t last) {
+        const size_t from = artist_at(first);
+        const size_t to = last == static_cast<size_t>(albums) ? artists.size()
+                                                              : artist_at(last);
+        for (size_t a = from; a < to; ++a) {
+          TreeArtistNode& artist = artists[a];
+          const int artist_node = first_artist + static_cast<int>(a);
+          nodes[static_cast<size_t>(artist_node)] = {
+              std::move(artist.text),
+              artist.first_row,
+              2,
+              static_cast<int>(a),
+              first_album[a],
+              static_cast<int>(artist.albums.size()),
+              Kind::kArtist};
+          int at = first_album[a];
+          int position = 0;
+          for (TreeAlbumNode& album : artist.albums) {
+            tree.album_nodes_[static_cast<size_t>(album.row)] = at;
+            nodes[static_cast<size_t>(at++)] = {
+                std::move(album.text), album.row, artist_node, position++, 0, 0,
+                Kind::kAlbum};
+          }
+        }
+      });
   return tree;
 }
 

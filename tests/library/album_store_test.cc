@@ -5,6 +5,8 @@
 #include <QTest>
 
 #include "library/album_tree.h"
+#include "library/album_tree_model.h"
+#include "support/shown_tree.h"
 #include "support/test_home.h"
 
 namespace vellumix {
@@ -311,6 +313,29 @@ class AlbumStoreTest : public QObject {
       QCOMPARE(album.row, 4000 + i);
     }
     QCOMPARE(plan[4001].text, std::string("Zz0000"));
+
+    // Made into nodes in parts that split Zed's albums, the model shows
+    // the plan, and every row finds its own node.
+    const auto flat = [](const std::vector<TreeArtistNode>& artists) {
+      std::vector<std::pair<std::string, int>> nodes;
+      for (const TreeArtistNode& artist : artists) {
+        nodes.emplace_back(artist.text, artist.first_row);
+        for (const TreeAlbumNode& album : artist.albums) {
+          nodes.emplace_back(album.text, album.row);
+        }
+      }
+      return nodes;
+    };
+    QVERIFY(flat(testing::ShownTree(AlbumTreeModel::MakeNodes(plan, 20000))) ==
+            flat(plan));
+    AlbumTreeModel model;
+    model.Build(AlbumTreeModel::MakeNodes(plan, 20000));
+    for (int row = 0; row < 20000; ++row) {
+      const QModelIndex album = model.AlbumIndex(row);
+      QCOMPARE(AlbumTreeModel::StoreRowOf(album), row);
+      QCOMPARE(album.data().toString().toStdString(),
+               SplitDisplayName(store.DisplayName(row), false).album);
+    }
   }
 
   void TreeSeparatesAnArtistSplitByAnother() {
