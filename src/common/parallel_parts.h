@@ -9,7 +9,7 @@
 
 namespace vellumix {
 
-constexpr size_t kMaxParts = 4;
+constexpr size_t kMaxParts = 8;
 // Fewer rows than this are not worth a thread.
 constexpr size_t kRowsPerPart = 4096;
 
