@@ -78,17 +78,47 @@ namespace {
 
 // Where each album's first line begins: a line ends at its CR, the byte
 // after the CR is taken for its LF, and text after the last CR is no line.
+// The contents are cut into parts that each begin after a byte that is not
+// a CR: no part then begins in the place of an LF, and the first CR at or
+// after its beginning ends a line, as for one pass from the start. The line
+// ends are counted in each part first, then each part puts the starts of
+// its lines in their places.
 std::vector<size_t> AlbumStarts(std::string_view contents) {
-  std::vector<size_t> starts;
-  // About what a cache of usual names needs, without a pass to count.
-  starts.reserve(contents.size() / 64 + 1);
-  size_t line_number = 0;
-  for (size_t at = 0; at < contents.size();) {
-    const size_t cr = contents.find('\r', at);
-    if (cr == std::string_view::npos) break;
-    if (line_number++ % 4 == 0) starts.push_back(at);
-    at = cr + 2;
+  const auto clean = [contents](size_t at) {
+    while (at > 0 && at < contents.size() && contents[at - 1] == '\r') ++at;
+    return at;
+  };
+  // Calls `line_end(cr)` for each CR of [from, to) that ends a line.
+  const auto for_line_ends = [contents](size_t from, size_t to,
+                                        const auto& line_end) {
+    for (size_t at = from; at < to;) {
+      const size_t cr = contents.find('\r', at);
+      if (cr == std::string_view::npos || cr >= to) break;
+      line_end(cr);
+      at = cr + 2;
+    }
+  };
+  std::vector<size_t> ends_in_part(kMaxParts, 0);
+  const std::vector<size_t> parts =
+      RunInParts(contents.size(), [&](size_t i, size_t from, size_t to) {
+        for_line_ends(clean(from), clean(to),
+                      [&](size_t) { ++ends_in_part[i]; });
+      });
+  std::vector<size_t> first_end(parts.size() + 1, 0);
+  for (size_t i = 0; i < parts.size(); ++i) {
+    first_end[i + 1] = first_end[i] + ends_in_part[i];
   }
+  const size_t lines = first_end.back();
+  std::vector<size_t> starts((lines + 3) / 4);
+  if (starts.empty()) return starts;
+  starts[0] = 0;
+  RunInParts(contents.size(), [&](size_t i, size_t from, size_t to) {
+    size_t line = first_end[i];  // the number of the line this CR ends
+    for_line_ends(clean(from), clean(to), [&](size_t cr) {
+      const size_t next = ++line;
+      if (next % 4 == 0 && next < lines) starts[next / 4] = cr + 2;
+    });
+  });
   return starts;
 }
 

@@ -160,6 +160,33 @@ class LibraryFilesTest : public QObject {
     }
   }
 
+  // Cut into parts to be read at once, text thick with CRs is read as one
+  // pass over its lines reads it, wherever the cuts fall.
+  void CachesReadInPartsSplitLinesAsOnePass() {
+    const char* const pieces[] = {"ab", "\r", "\r\n", "\n", "xyz\r\n", "\r\r"};
+    uint32_t state = 7;
+    for (const size_t size : {100, 9000, 70001, 200000}) {
+      std::string contents;
+      while (contents.size() < size) {
+        state = state * 1103515245u + 12345u;
+        contents += pieces[(state >> 16) % 6];
+      }
+      std::vector<std::string> expected;
+      size_t line = 0;
+      for (size_t at = 0; at < contents.size();) {
+        const size_t cr = contents.find('\r', at);
+        if (cr == std::string::npos) break;
+        if (line++ % 4 == 0) expected.push_back(contents.substr(at, cr - at));
+        at = cr + 2;
+      }
+      std::vector<std::string> names;
+      for (const AlbumEntry& album : ParseAlbumCache(contents)) {
+        names.push_back(album.display_name);
+      }
+      QVERIFY2(names == expected, qPrintable(QString::number(size)));
+    }
+  }
+
   void BinaryJunkNeverCrashes() {
     QByteArray junk;
     for (int i = 0; i < 1 << 16; ++i)
