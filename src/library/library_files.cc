@@ -101,8 +101,9 @@ std::vector<size_t> AlbumStarts(std::string_view contents) {
   std::vector<size_t> ends_in_part(kMaxParts, 0);
   const std::vector<size_t> parts =
       RunInParts(contents.size(), [&](size_t i, size_t from, size_t to) {
-        for_line_ends(clean(from), clean(to),
-                      [&](size_t) { ++ends_in_part[i]; });
+        size_t ends = 0;  // counted here: the parts' counts share a line
+        for_line_ends(clean(from), clean(to), [&](size_t) { ++ends; });
+        ends_in_part[i] = ends;
       });
   std::vector<size_t> first_end(parts.size() + 1, 0);
   for (size_t i = 0; i < parts.size(); ++i) {
