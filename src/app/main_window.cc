@@ -485,7 +485,9 @@ void MainWindow::OnLibraryReady(bool fresh_scan) {
   if (!UsesTempFolder()) {
     status_->SetText(kListCountPart, tr(TempFolderProblem(temp_folder_)));
   }
-  store_.WriteNumber("Startup", 1);
+  startup_written_ = std::async(std::launch::async, [store = store_] {
+    store.WriteNumber("Startup", 1);
+  });
   Q_EMIT libraryReady(fresh_scan);
 }
 
@@ -864,6 +866,7 @@ void MainWindow::Uninstall() {
           .toStdString());
   close();
   // After the shut-down, so that what it wrote goes as well.
+  if (startup_written_.valid()) startup_written_.wait();  // not after this
   DeleteSettingsTree(store_);
 }
 
