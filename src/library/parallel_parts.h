@@ -32,6 +32,37 @@ class PartTask : public QRunnable {
   std::function<void()> work_;
 };
 
+// Runs `task(i)` for each i of [0, count) at once, the first on the calling
+// thread, and returns when all have ended.
+template <typename Task>
+void RunTasks(size_t count, const Task& task) {
+  if (count == 0) return;
+  if (count == 1) return task(size_t{0});
+  // Counted under a lock, so that this frame may end as soon as the count
+  // is seen at zero.
+  std::mutex mutex;
+  std::condition_variable finished;
+  size_t running = count - 1;
+  std::vector<std::unique_ptr<PartTask>> helpers;
+  QThreadPool* const pool = QThreadPool::globalInstance();
+  for (size_t i = 1; i < count; ++i) {
+    helpers.push_back(std::make_unique<PartTask>([&, i] {
+      task(i);
+      std::lock_guard lock(mutex);
+      if (--running == 0) finished.notify_all();
+    }));
+    pool->start(helpers.back().get());
+  }
+  task(size_t{0});
+  // A task that no thread has taken yet, with the pool busy elsewhere, runs
+  // here: the caller never waits on work queued behind others'.
+  for (const std::unique_ptr<PartTask>& helper : helpers) {
+    if (pool->tryTake(helper.get())) helper->run();
+  }
+  std::unique_lock lock(mutex);
+  finished.wait(lock, [&] { return running == 0; });
+}
+
 // Runs `part(i, from, to)` for the i-th part of [0, n), up to kMaxParts at
 // once, the first on the calling thread; fewer than a few thousand rows stay
 // in one part. Returns where the parts begin.
@@ -42,63 +73,77 @@ std::vector<size_t> RunInParts(size_t n, const Part& part) {
       1, kMaxParts);
   std::vector<size_t> starts;
   for (size_t i = 0; i < parts; ++i) starts.push_back(n * i / parts);
-  if (parts == 1) {
-    part(size_t{0}, size_t{0}, n);
-    return starts;
-  }
-  // Counted under a lock, so that this frame may end as soon as the count
-  // is seen at zero.
-  std::mutex mutex;
-  std::condition_variable finished;
-  size_t running = parts - 1;
-  std::vector<std::unique_ptr<PartTask>> helpers;
-  QThreadPool* const pool = QThreadPool::globalInstance();
-  for (size_t i = 1; i < parts; ++i) {
-    helpers.push_back(std::make_unique<PartTask>([&, i] {
-      part(i, n * i / parts, n * (i + 1) / parts);
-      std::lock_guard lock(mutex);
-      if (--running == 0) finished.notify_all();
-    }));
-    pool->start(helpers.back().get());
-  }
-  part(size_t{0}, size_t{0}, n / parts);
-  // A part that no thread has taken yet, with the pool busy elsewhere, runs
-  // here: the caller never waits on work queued behind others'.
-  for (const std::unique_ptr<PartTask>& helper : helpers) {
-    if (pool->tryTake(helper.get())) helper->run();
-  }
-  std::unique_lock lock(mutex);
-  finished.wait(lock, [&] { return running == 0; });
+  RunTasks(parts,
+           [&](size_t i) { part(i, n * i / parts, n * (i + 1) / parts); });
   return starts;
 }
 
-// Sorts `items` as std::stable_sort does: its parts at once, then the
-// neighbouring runs merged pairwise, the pairs of each round at once.
+// Sorts `items` as std::stable_sort does: its parts at once, then rounds
+// that merge neighbouring runs pairwise into a second vector. Each merge is
+// cut where its output is cut into pieces of about equal size, so that even
+// the last round, one merge of every item, runs in parts.
 template <typename T, typename Less>
 void StableSortInParts(std::vector<T>* items, const Less& less) {
-  const auto at = [items](size_t i) {
-    return items->begin() + static_cast<std::ptrdiff_t>(i);
+  const size_t n = items->size();
+  std::vector<size_t> starts = RunInParts(n, [&](size_t, size_t from,
+                                                 size_t to) {
+    std::stable_sort(items->begin() + static_cast<std::ptrdiff_t>(from),
+                     items->begin() + static_cast<std::ptrdiff_t>(to), less);
+  });
+  if (starts.size() < 2) return;
+  starts.push_back(n);
+  std::vector<T> merged(n);
+  const size_t piece_size = std::max(kRowsPerPart, n / kMaxParts);
+  struct Piece {
+    size_t a, a_end, b, b_end, out;
   };
-  std::vector<size_t> starts =
-      RunInParts(items->size(), [&](size_t, size_t from, size_t to) {
-        std::stable_sort(at(from), at(to), less);
-      });
-  starts.push_back(items->size());
   while (starts.size() > 2) {
-    std::vector<size_t> merged;
-    std::vector<std::thread> helpers;
-    for (size_t i = 0; i + 1 < starts.size(); i += 2) {
-      merged.push_back(starts[i]);
-      if (i + 2 < starts.size()) {
-        helpers.emplace_back([&at, &less, from = starts[i],
-                              middle = starts[i + 1], to = starts[i + 2]] {
-          std::inplace_merge(at(from), at(middle), at(to), less);
-        });
+    std::vector<Piece> pieces;
+    std::vector<size_t> next_starts;
+    for (size_t r = 0; r + 1 < starts.size(); r += 2) {
+      const size_t first = starts[r], middle = starts[r + 1];
+      const size_t last = r + 2 < starts.size() ? starts[r + 2] : middle;
+      next_starts.push_back(first);
+      // Where the first `taken` items of the merge end in each run: equal
+      // items come from the first run first.
+      const auto split = [&](size_t taken) {
+        size_t low = taken > last - middle ? taken - (last - middle) : 0;
+        size_t high = std::min(taken, middle - first);
+        while (low < high) {
+          const size_t i = (low + high) / 2;
+          const size_t j = taken - i;
+          if (j > 0 && !less((*items)[middle + j - 1], (*items)[first + i])) {
+            low = i + 1;
+          } else {
+            high = i;
+          }
+        }
+        return low;
+      };
+      const size_t total = last - first;
+      const size_t count = std::max<size_t>(1, total / piece_size);
+      size_t a = first, b = middle;
+      for (size_t k = 1; k <= count; ++k) {
+        const size_t taken = total * k / count;
+        const size_t i = split(taken);
+        pieces.push_back({a, first + i, b, middle + (taken - i),
+                          (a - first) + (b - middle) + first});
+        a = first + i;
+        b = middle + (taken - i);
       }
     }
-    for (std::thread& helper : helpers) helper.join();
-    merged.push_back(items->size());
-    starts = std::move(merged);
+    next_starts.push_back(n);
+    RunTasks(pieces.size(), [&](size_t p) {
+      const Piece& piece = pieces[p];
+      const auto at = [items](size_t i) {
+        return std::make_move_iterator(items->begin() +
+                                       static_cast<std::ptrdiff_t>(i));
+      };
+      std::merge(at(piece.a), at(piece.a_end), at(piece.b), at(piece.b_end),
+                 merged.begin() + static_cast<std::ptrdiff_t>(piece.out), less);
+    });
+    items->swap(merged);
+    starts = std::move(next_starts);
   }
 }
 
