@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Builds the tests of the threaded library code (scan, loader, album cache
-# and track index writer) with clang and ThreadSanitizer into build-tsan and
-# runs them. Qt's and GLib's own internals are suppressed, see
+# Builds the tests of the threaded library code (scan, loader, album cache,
+# track index writer, work in parts) with clang and ThreadSanitizer into
+# build-tsan and runs them. Qt's and GLib's own internals are suppressed, see
 # tools/tsan-suppressions.txt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tests=(scan_test library_files_test)
+tests=(scan_test library_files_test album_store_test)
 bash tools/setup.sh
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DVELLUMIX_TSAN=ON >/dev/null

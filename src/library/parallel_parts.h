@@ -13,6 +13,19 @@
 #include <thread>
 #include <vector>
 
+// Qt's pool hands a task over under a lock that ThreadSanitizer cannot see;
+// built for it, the hand-over is told to it.
+#if defined(__SANITIZE_THREAD__)
+#define VELLUMIX_TELL_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VELLUMIX_TELL_TSAN 1
+#endif
+#endif
+#ifdef VELLUMIX_TELL_TSAN
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace vellumix {
 
 constexpr size_t kMaxParts = 8;
@@ -26,7 +39,18 @@ class PartTask : public QRunnable {
   explicit PartTask(std::function<void()> work) : work_(std::move(work)) {
     setAutoDelete(false);
   }
-  void run() override { work_(); }
+  void Start(QThreadPool* pool) {
+#ifdef VELLUMIX_TELL_TSAN
+    __tsan_release(this);
+#endif
+    pool->start(this);
+  }
+  void run() override {
+#ifdef VELLUMIX_TELL_TSAN
+    __tsan_acquire(this);
+#endif
+    work_();
+  }
 
  private:
   std::function<void()> work_;
@@ -51,7 +75,7 @@ void RunTasks(size_t count, const Task& task) {
       std::lock_guard lock(mutex);
       if (--running == 0) finished.notify_all();
     }));
-    pool->start(helpers.back().get());
+    helpers.back()->Start(pool);
   }
   task(size_t{0});
   // A task that no thread has taken yet, with the pool busy elsewhere, runs
