@@ -18,8 +18,6 @@
 namespace vellumix {
 namespace {
 
-constexpr size_t kIndexRoundAlbums = 16384;
-
 bool Writable(std::string_view text) {
   // Not find_first_of, which costs a call per byte.
   return std::none_of(text.begin(), text.end(),
@@ -356,26 +354,13 @@ std::vector<IndexedAlbum> TrackIndexSnapshot(const AlbumStore& store,
 bool WriteTrackIndex(const std::vector<IndexedAlbum>& albums,
                      const std::string& path, std::stop_token stop) {
   AtomicFileWriter writer(path, kPrivateFileMode);
-  // The lines of a round's albums are put together in parts at once: each
-  // album's lines lie somewhere else in memory, and most of the time goes
-  // in reaching them. A round bounds what waits to be written.
-  std::vector<std::string> texts(kMaxParts);
-  for (size_t begin = 0; begin < albums.size(); begin += kIndexRoundAlbums) {
+  for (const IndexedAlbum& album : albums) {
     if (stop.stop_requested()) return false;
-    const size_t end = std::min(albums.size(), begin + kIndexRoundAlbums);
-    const std::vector<size_t> parts =
-        RunInParts(end - begin, [&](size_t i, size_t from, size_t to) {
-          std::string& text = texts[i];
-          text.clear();
-          for (size_t a = begin + from; a < begin + to; ++a) {
-            const std::string& folder = albums[a].record->folder_path;
-            if (!Writable(folder)) continue;
-            text += folder;
-            text += "\r\n";
-            text += albums[a].track_lines;
-          }
-        });
-    for (size_t i = 0; i < parts.size(); ++i) writer.Write(texts[i]);
+    const std::string& folder = album.record->folder_path;
+    if (!Writable(folder)) continue;
+    writer.Write(folder);
+    writer.Write("\r\n");
+    writer.Write(album.track_lines);
   }
   return writer.Commit();
 }

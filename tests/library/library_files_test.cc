@@ -309,26 +309,6 @@ class LibraryFilesTest : public QObject {
                    "/B Album\r\n\\02 - b.mp3\r\n" + m + "/Gone\r\n"));
   }
 
-  // An index of many albums, put together in rounds and parts, holds every
-  // album's lines in the order given; a folder with a line break in its name
-  // is left out, wherever it falls.
-  void LargeIndexKeepsEveryAlbumInOrder() {
-    std::vector<IndexedAlbum> albums;
-    std::vector<std::string> lines(40000);
-    std::string expected;
-    for (size_t i = 0; i < lines.size(); ++i) {
-      const bool broken = i % 4099 == 7 || i == 16384;
-      const std::string folder =
-          "/m/" + std::to_string(i) + (broken ? "\nx" : "");
-      lines[i] = "\\" + std::to_string(i) + ".mp3\r\n";
-      albums.push_back({Record(folder, 0, 0), lines[i]});
-      if (!broken) expected += folder + "\r\n" + lines[i];
-    }
-    const std::string path = home_->Path("index.001");
-    QVERIFY(WriteTrackIndex(albums, path, std::stop_token()));
-    QVERIFY(testing::ReadFile(path) == expected);
-  }
-
   void StoppedIndexKeepsTheOldFile() {
     const std::string path = home_->MakeFile("index.001", "old");
     std::stop_source stop;
