@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <QTimer>
 #include <deque>
+#include <filesystem>
 
 #include "common/path.h"
 
@@ -41,7 +42,12 @@ TestHome::TestHome()
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folders[1]);
 }
 
-TestHome::~TestHome() = default;
+TestHome::~TestHome() {
+  // By bytes: QTemporaryDir cannot remove a name that is not UTF-8, which
+  // some tests make, and would leave the whole home behind.
+  std::error_code error;
+  std::filesystem::remove_all(dir_.path().toStdString(), error);
+}
 
 std::string TestHome::Path(std::string_view relative) const {
   return dir_.path().toStdString() + "/" + std::string(relative);
