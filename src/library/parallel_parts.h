@@ -2,29 +2,10 @@
 #ifndef VELLUMIX_LIBRARY_PARALLEL_PARTS_H_
 #define VELLUMIX_LIBRARY_PARALLEL_PARTS_H_
 
-#include <QRunnable>
-#include <QThreadPool>
 #include <algorithm>
-#include <condition_variable>
 #include <cstddef>
-#include <functional>
-#include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
-
-// Qt's pool hands a task over under a lock that ThreadSanitizer cannot see;
-// built for it, the hand-over is told to it.
-#if defined(__SANITIZE_THREAD__)
-#define VELLUMIX_TELL_TSAN 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define VELLUMIX_TELL_TSAN 1
-#endif
-#endif
-#ifdef VELLUMIX_TELL_TSAN
-#include <sanitizer/tsan_interface.h>
-#endif
 
 namespace vellumix {
 
@@ -32,59 +13,14 @@ constexpr size_t kMaxParts = 8;
 // Fewer rows than this are not worth a thread.
 constexpr size_t kRowsPerPart = 4096;
 
-// One part, run by a thread of Qt's pool, whose threads outlive it: a start
-// that splits several steps into parts starts its threads once.
-class PartTask : public QRunnable {
- public:
-  explicit PartTask(std::function<void()> work) : work_(std::move(work)) {
-    setAutoDelete(false);
-  }
-  void Start(QThreadPool* pool) {
-#ifdef VELLUMIX_TELL_TSAN
-    __tsan_release(this);
-#endif
-    pool->start(this);
-  }
-  void run() override {
-#ifdef VELLUMIX_TELL_TSAN
-    __tsan_acquire(this);
-#endif
-    work_();
-  }
-
- private:
-  std::function<void()> work_;
-};
-
 // Runs `task(i)` for each i of [0, count) at once, the first on the calling
 // thread, and returns when all have ended.
 template <typename Task>
 void RunTasks(size_t count, const Task& task) {
-  if (count == 0) return;
-  if (count == 1) return task(size_t{0});
-  // Counted under a lock, so that this frame may end as soon as the count
-  // is seen at zero.
-  std::mutex mutex;
-  std::condition_variable finished;
-  size_t running = count - 1;
-  std::vector<std::unique_ptr<PartTask>> helpers;
-  QThreadPool* const pool = QThreadPool::globalInstance();
-  for (size_t i = 1; i < count; ++i) {
-    helpers.push_back(std::make_unique<PartTask>([&, i] {
-      task(i);
-      std::lock_guard lock(mutex);
-      if (--running == 0) finished.notify_all();
-    }));
-    helpers.back()->Start(pool);
-  }
-  task(size_t{0});
-  // A task that no thread has taken yet, with the pool busy elsewhere, runs
-  // here: the caller never waits on work queued behind others'.
-  for (const std::unique_ptr<PartTask>& helper : helpers) {
-    if (pool->tryTake(helper.get())) helper->run();
-  }
-  std::unique_lock lock(mutex);
-  finished.wait(lock, [&] { return running == 0; });
+  std::vector<std::thread> helpers;
+  for (size_t i = 1; i < count; ++i) helpers.emplace_back(task, i);
+  if (count > 0) task(size_t{0});
+  for (std::thread& helper : helpers) helper.join();
 }
 
 // Runs `part(i, from, to)` for the i-th part of [0, n), up to kMaxParts at
