@@ -485,9 +485,7 @@ void MainWindow::OnLibraryReady(bool fresh_scan) {
   if (!UsesTempFolder()) {
     status_->SetText(kListCountPart, tr(TempFolderProblem(temp_folder_)));
   }
-  startup_written_ = std::async(std::launch::async, [store = store_] {
-    store.WriteNumber("Startup", 1);
-  });
+  store_.WriteNumber("Startup", 1);
   Q_EMIT libraryReady(fresh_scan);
 }
 
@@ -866,7 +864,6 @@ void MainWindow::Uninstall() {
           .toStdString());
   close();
   // After the shut-down, so that what it wrote goes as well.
-  if (startup_written_.valid()) startup_written_.wait();  // not after this
   DeleteSettingsTree(store_);
 }
 

@@ -9,7 +9,6 @@
 #include <QRect>
 #include <QSystemTrayIcon>
 #include <cstdint>
-#include <future>
 #include <optional>
 #include <string>
 #include <thread>
@@ -195,8 +194,6 @@ class MainWindow : public QMainWindow {
   int frame_tries_ = 0;
   bool shut_down_ = false;
   std::jthread player_detection_;
-  // The library-ready mark of the start guard, a synced write.
-  std::future<void> startup_written_;
 };
 
 }  // namespace vellumix

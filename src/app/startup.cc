@@ -31,9 +31,8 @@ std::unique_ptr<MainWindow> StartUp(const StartupOptions& options) {
         nullptr, static_cast<int>(ConfigurationPageId::kFormats),
         {&store, loaded, options.services.prompter, &last_browse_folder, {}});
   };
-  std::future<void> guard_written;
-  if (LoadSettings(store, options.screen, first_run_dialog, &settings,
-                   &guard_written) == LoadResult::kExit) {
+  if (LoadSettings(store, options.screen, first_run_dialog, &settings) ==
+      LoadResult::kExit) {
     return nullptr;
   }
   const QRect placement = ReadWindowPlacement(store, options.screen, &settings);
@@ -55,8 +54,6 @@ std::unique_ptr<MainWindow> StartUp(const StartupOptions& options) {
       std::make_unique<MainWindow>(store, std::move(settings), options.services,
                                    last_browse_folder, temp_folder);
   window->PlaceWindow(placement);
-  // A start that breaks while loading is known as such at the next one.
-  if (guard_written.valid()) guard_written.get();
   window->StartLibraryLoad(window->settings().cache == 1,
                            prepared.valid()
                                ? std::optional<PreparedCache>(prepared.get())

@@ -242,28 +242,20 @@ class SettingsTest : public QObject {
     QTest::addColumn<int>("startup");  // -1: no value
     QTest::addColumn<int>("cache_in_memory");
     QTest::addColumn<int>("startup_after");
-    QTest::addColumn<bool>("beside");  // the guard written on a thread
-    for (const bool beside : {false, true}) {
-      const char* how = beside ? ", written beside" : "";
-      QTest::addRow("last run finished%s", how) << 1 << 1 << 0 << beside;
-      QTest::addRow("no value%s", how) << -1 << 1 << 0 << beside;
-      QTest::addRow("last run died%s", how) << 0 << 0 << 0 << beside;
-    }
+    QTest::newRow("last run finished") << 1 << 1 << 0;
+    QTest::newRow("no value") << -1 << 1 << 0;
+    QTest::newRow("last run died") << 0 << 0 << 0;
   }
   void StartupGuard() {
     QFETCH(int, startup);
     QFETCH(int, cache_in_memory);
     QFETCH(int, startup_after);
-    QFETCH(bool, beside);
     const SettingsStore store("vellumix");
     QVERIFY(Write(store, "Version", 117));
     QVERIFY(Write(store, "Cache", 1));
     if (startup >= 0) Write(store, "Startup", startup);
     Settings settings;
-    std::future<void> guard_written;
-    LoadSettings(store, QSize(800, 600), {}, &settings,
-                 beside ? &guard_written : nullptr);
-    if (guard_written.valid()) guard_written.get();
+    LoadSettings(store, QSize(800, 600), {}, &settings);
     QCOMPARE(settings.cache, cache_in_memory);
     QCOMPARE(Number(store, "Cache"), 1);  // the stored value never changes
     QCOMPARE(Number(store, "Startup"), startup_after);
