@@ -5,7 +5,7 @@
 # tools/tsan-suppressions.txt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tests=(scan_test library_files_test album_store_test)
+tests=(scan_test library_files_test album_store_test common_test)
 bash tools/setup.sh
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DVELLUMIX_TSAN=ON >/dev/null

@@ -4,7 +4,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "library/parallel_parts.h"
+#include "common/parallel_parts.h"
 
 namespace vellumix {
 namespace {

@@ -3,7 +3,7 @@
 #include <QString>
 #include <algorithm>
 
-#include "library/parallel_parts.h"
+#include "common/parallel_parts.h"
 #include "library/text_order.h"
 
 namespace vellumix {

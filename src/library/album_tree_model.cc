@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 
-#include "library/parallel_parts.h"
+#include "common/parallel_parts.h"
 
 namespace vellumix {
 

@@ -10,8 +10,8 @@
 
 #include "common/atomic_file.h"
 #include "common/numbers.h"
+#include "common/parallel_parts.h"
 #include "common/path.h"
-#include "library/parallel_parts.h"
 #include "library/scan.h"
 #include "library/text_order.h"
 

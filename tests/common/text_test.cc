@@ -5,11 +5,14 @@
 #include <ctime>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/atomic_file.h"
 #include "common/clock.h"
 #include "common/command_line.h"
 #include "common/numbers.h"
+#include "common/parallel_parts.h"
 #include "common/path.h"
 #include "common/random.h"
 #include "support/test_home.h"
@@ -350,6 +353,27 @@ class CommonTest : public QObject {
                  .entryList(QDir::Files)
                  .size(),
              0);
+  }
+
+  // Sorted in parts and merged, equal items keep their order, whatever the
+  // number of parts: a few rows make one, more make as many as the machine
+  // allows.
+  void StableSortsInParts() {
+    for (const size_t n : {0, 7, 5000, 13000, 40001}) {
+      std::vector<std::pair<int, size_t>> items;
+      uint32_t state = 12345;
+      for (size_t i = 0; i < n; ++i) {
+        state = state * 1103515245u + 12345u;
+        items.emplace_back(static_cast<int>((state >> 16) % 97), i);
+      }
+      const auto by_key = [](const auto& a, const auto& b) {
+        return a.first < b.first;
+      };
+      std::vector<std::pair<int, size_t>> expected = items;
+      std::stable_sort(expected.begin(), expected.end(), by_key);
+      StableSortInParts(&items, by_key);
+      QVERIFY2(items == expected, qPrintable(QString::number(n)));
+    }
   }
 };
 

@@ -6,7 +6,6 @@
 
 #include "library/album_tree.h"
 #include "library/album_tree_model.h"
-#include "library/parallel_parts.h"
 #include "support/shown_tree.h"
 #include "support/test_home.h"
 
@@ -279,27 +278,6 @@ class AlbumStoreTest : public QObject {
     // An artist carries the row of its run's first album.
     QCOMPARE(store.DisplayName(plan[1].first_row),
              std::string("Beatles - Abbey Road"));
-  }
-
-  // Sorted in parts and merged, equal items keep their order, whatever the
-  // number of parts: a few rows make one, more make as many as the machine
-  // allows.
-  void StableSortsInParts() {
-    for (const size_t n : {0, 7, 5000, 13000, 40001}) {
-      std::vector<std::pair<int, size_t>> items;
-      uint32_t state = 12345;
-      for (size_t i = 0; i < n; ++i) {
-        state = state * 1103515245u + 12345u;
-        items.emplace_back(static_cast<int>((state >> 16) % 97), i);
-      }
-      const auto by_key = [](const auto& a, const auto& b) {
-        return a.first < b.first;
-      };
-      std::vector<std::pair<int, size_t>> expected = items;
-      std::stable_sort(expected.begin(), expected.end(), by_key);
-      StableSortInParts(&items, by_key);
-      QVERIFY2(items == expected, qPrintable(QString::number(n)));
-    }
   }
 
   // Many rows are planned in parts at once; an artist whose run crosses the

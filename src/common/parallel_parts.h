@@ -1,6 +1,6 @@
 // Work over many rows split into a few parts that run at once.
-#ifndef VELLUMIX_LIBRARY_PARALLEL_PARTS_H_
-#define VELLUMIX_LIBRARY_PARALLEL_PARTS_H_
+#ifndef VELLUMIX_COMMON_PARALLEL_PARTS_H_
+#define VELLUMIX_COMMON_PARALLEL_PARTS_H_
 
 #include <algorithm>
 #include <cstddef>
@@ -51,9 +51,10 @@ void StableSortInParts(std::vector<T>* items, const Less& less) {
                      items->begin() + static_cast<std::ptrdiff_t>(to), less);
   });
   if (starts.size() < 2) return;
+  // As many pieces in a round as there were parts.
+  const size_t piece_size = std::max(kRowsPerPart, n / starts.size());
   starts.push_back(n);
   std::vector<T> merged(n);
-  const size_t piece_size = std::max(kRowsPerPart, n / kMaxParts);
   struct Piece {
     size_t a, a_end, b, b_end, out;
   };
@@ -109,4 +110,4 @@ void StableSortInParts(std::vector<T>* items, const Less& less) {
 
 }  // namespace vellumix
 
-#endif  // VELLUMIX_LIBRARY_PARALLEL_PARTS_H_
+#endif  // VELLUMIX_COMMON_PARALLEL_PARTS_H_
