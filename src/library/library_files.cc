@@ -91,9 +91,10 @@ std::vector<size_t> AlbumStarts(std::string_view contents) {
   // Calls `line_end(cr)` for each CR of [from, to) that ends a line.
   const auto for_line_ends = [contents](size_t from, size_t to,
                                         const auto& line_end) {
+    const std::string_view part = contents.substr(0, to);  // no search past
     for (size_t at = from; at < to;) {
-      const size_t cr = contents.find('\r', at);
-      if (cr == std::string_view::npos || cr >= to) break;
+      const size_t cr = part.find('\r', at);
+      if (cr == std::string_view::npos) break;
       line_end(cr);
       at = cr + 2;
     }
