@@ -41,13 +41,16 @@ AlbumStore::~AlbumStore() = default;
 
 std::vector<AlbumStore::Row> AlbumStore::MakeRows(
     std::vector<AlbumEntry> entries) {
-  std::vector<Row> rows;
-  rows.reserve(entries.size());
-  for (AlbumEntry& entry : entries) {
-    const uint64_t hash = FoldedHash(entry.display_name);
-    rows.push_back({std::move(entry.display_name), std::move(entry.record),
-                    hash, std::move(entry.key)});
-  }
+  // A whole library's names are hashed in parts at once.
+  std::vector<Row> rows(entries.size());
+  RunInParts(entries.size(), [&](size_t, size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+      AlbumEntry& entry = entries[i];
+      const uint64_t hash = FoldedHash(entry.display_name);
+      rows[i] = {std::move(entry.display_name), std::move(entry.record), hash,
+                 std::move(entry.key)};
+    }
+  });
   return rows;
 }
 
@@ -71,15 +74,7 @@ AlbumStore::PreparedRows AlbumStore::PrepareRows(
     std::vector<AlbumEntry> entries,
     const std::function<void(const PreparedRows&)>& alongside) {
   PreparedRows prepared;
-  prepared.rows_.resize(entries.size());
-  RunInParts(entries.size(), [&](size_t, size_t from, size_t to) {
-    for (size_t i = from; i < to; ++i) {
-      AlbumEntry& entry = entries[i];
-      const uint64_t hash = FoldedHash(entry.display_name);
-      prepared.rows_[i] = {std::move(entry.display_name),
-                           std::move(entry.record), hash, std::move(entry.key)};
-    }
-  });
+  prepared.rows_ = MakeRows(std::move(entries));
   prepared.keyed_ = std::all_of(prepared.rows_.begin(), prepared.rows_.end(),
                                 [](const Row& row) { return row.key.made(); });
   // The tables are members of their own; `alongside` reads only the rows.
