@@ -1,5 +1,7 @@
 #include "common/text.h"
 
+#include <algorithm>
+
 namespace vellumix {
 namespace {
 
@@ -70,6 +72,12 @@ std::string TrimRightText(std::string_view source) {
   size_t end = source.size();
   while (end > 0 && !IsPrintable(source[end - 1])) --end;
   return std::string(source.substr(0, end));
+}
+
+bool HoldsLineBreak(std::string_view text) {
+  // Not find_first_of, which costs a call per byte.
+  return std::any_of(text.begin(), text.end(),
+                     [](char c) { return c == '\r' || c == '\n'; });
 }
 
 std::string CutText(std::string_view text, size_t max_bytes) {

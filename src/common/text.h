@@ -43,6 +43,9 @@ std::string TrimRightText(std::string_view source);
 // `text` cut to at most `max_bytes` bytes without splitting a UTF-8 sequence.
 std::string CutText(std::string_view text, size_t max_bytes);
 
+// Whether `text` holds a CR or an LF, which no line of our files may.
+bool HoldsLineBreak(std::string_view text);
+
 }  // namespace vellumix
 
 #endif  // VELLUMIX_COMMON_TEXT_H_

@@ -13,6 +13,7 @@
 
 #include "common/atomic_file.h"
 #include "common/path.h"
+#include "common/text.h"
 
 namespace vellumix {
 namespace {
@@ -39,7 +40,7 @@ Read ReadFile(const std::string& path, std::string* contents) {
 }
 
 bool Writable(std::string_view entry) {
-  return !entry.empty() && entry.find_first_of("\r\n") == std::string::npos;
+  return !entry.empty() && !HoldsLineBreak(entry);
 }
 
 }  // namespace

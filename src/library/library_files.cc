@@ -12,17 +12,14 @@
 #include "common/numbers.h"
 #include "common/parallel_parts.h"
 #include "common/path.h"
+#include "common/text.h"
 #include "library/scan.h"
 #include "library/text_order.h"
 
 namespace vellumix {
 namespace {
 
-bool Writable(std::string_view text) {
-  // Not find_first_of, which costs a call per byte.
-  return std::none_of(text.begin(), text.end(),
-                      [](char c) { return c == '\r' || c == '\n'; });
-}
+bool Writable(std::string_view text) { return !HoldsLineBreak(text); }
 
 bool ReadWholeFile(const std::string& path, std::string* contents) {
   // Not blocking: a FIFO in the file's place would hold the start forever.

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "common/path.h"
+#include "common/text.h"
 
 namespace vellumix {
 namespace {
@@ -414,10 +415,7 @@ void ScanBatch::AddTrackLines(std::string_view lines) {
 }
 
 void ScanBatch::AppendTrackLine(std::string_view name, std::string* lines) {
-  if (std::any_of(name.begin(), name.end(),
-                  [](char c) { return c == '\r' || c == '\n'; })) {
-    return;
-  }
+  if (HoldsLineBreak(name)) return;
   *lines += '\\';  // the track marker
   *lines += name;
   *lines += "\r\n";

@@ -156,7 +156,7 @@ std::string_view TrackIndex::Line(size_t i) const {
 
 std::vector<uint32_t> TrackIndex::LinesContaining(std::string_view word) const {
   std::vector<uint32_t> lines;
-  if (word.empty() || word.find_first_of("\r\n") != std::string_view::npos) {
+  if (word.empty() || HoldsLineBreak(word)) {
     return lines;
   }
   const char* const begin = lowered_.data();

@@ -7,6 +7,7 @@
 #include "common/atomic_file.h"
 #include "common/file_copy.h"
 #include "common/path.h"
+#include "common/text.h"
 #include "library/scan.h"
 
 namespace vellumix {
@@ -134,7 +135,7 @@ std::string AlbumListText(const std::vector<std::string>& names, bool tabs) {
   for (const std::string& name : names) size += name.size() + 2;
   text.reserve(size);
   for (const std::string& name : names) {
-    if (name.find_first_of("\r\n") != std::string::npos) continue;
+    if (HoldsLineBreak(name)) continue;
     text += tabs ? TabSeparated(name) : name;
     text += "\r\n";
   }

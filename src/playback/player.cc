@@ -54,7 +54,7 @@ PlayQueue BuildPlayQueue(const ContentsModel& contents,
     const ContentsItem& item = contents.Item(row);
     std::string entry =
         PlaylistEntry(item, contents.form(), album_list, scheme_track);
-    if (entry.find_first_of("\r\n") != std::string::npos) continue;
+    if (HoldsLineBreak(entry)) continue;
     queue.text += entry + "\r\n";
     queue.last_entry = std::move(entry);
     queue.last_album = item.record;
