@@ -161,30 +161,32 @@ void LibraryLoader::OnScanComplete(int generation) {
       });
 }
 
-void LibraryLoader::TakeSortedAlbums() {
-  std::optional<std::pair<int, SortedAlbums>> taken;
+template <typename T>
+std::optional<T> LibraryLoader::TakeCurrent(
+    std::optional<std::pair<int, T>>* inbox) {
+  std::optional<std::pair<int, T>> taken;
   {
     std::lock_guard lock(inbox_mutex_);
-    taken = std::exchange(inbox_sorted_, std::nullopt);
+    taken = std::exchange(*inbox, std::nullopt);
   }
-  if (!taken || !current_ || taken->first != current_->id) return;
-  SortedAlbums& sorted = taken->second;
+  if (!taken || !current_ || taken->first != current_->id) return std::nullopt;
+  return std::move(taken->second);
+}
+
+void LibraryLoader::TakeSortedAlbums() {
+  std::optional<SortedAlbums> sorted = TakeCurrent(&inbox_sorted_);
+  if (!sorted) return;
   const bool was_empty = store_->size() == 0;
-  store_->AddPreparedRows(std::move(sorted.rows));
-  if (was_empty) tree_plan_ = std::move(sorted.plan);
+  store_->AddPreparedRows(std::move(sorted->rows));
+  if (was_empty) tree_plan_ = std::move(sorted->plan);
   // Rows that were there before were not in the order the index took.
   if (!was_empty && !index_path_.empty()) StartTrackIndex(index_path_);
-  ReportScanFinished(taken->first);
+  ReportScanFinished(current_->id);
 }
 
 void LibraryLoader::TakeIndexRecords() {
-  std::optional<std::pair<int, std::vector<AlbumRef>>> taken;
-  {
-    std::lock_guard lock(inbox_mutex_);
-    taken = std::exchange(inbox_index_, std::nullopt);
-  }
-  if (!taken || !current_ || taken->first != current_->id) return;
-  StartIndexWriter(std::move(taken->second), index_path_);
+  std::optional<std::vector<AlbumRef>> records = TakeCurrent(&inbox_index_);
+  if (records) StartIndexWriter(std::move(*records), index_path_);
 }
 
 void LibraryLoader::ReportScanFinished(int generation) {

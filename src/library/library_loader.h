@@ -96,6 +96,10 @@ class LibraryLoader : public QObject {
   void TakeBatches();
   void OnBatch(int generation, ScanBatch batch);
   void OnScanComplete(int generation);
+  // What waits in `inbox` for the current load, taken; nothing when the
+  // inbox is empty or holds an older load's.
+  template <typename T>
+  std::optional<T> TakeCurrent(std::optional<std::pair<int, T>>* inbox);
   void TakeIndexRecords();
   void StartIndexWriter(std::vector<AlbumRef> records, std::string path);
   void TakeSortedAlbums();
