@@ -324,17 +324,23 @@ class ScanTest : public QObject {
     symlink(home_->Path("nowhere").c_str(),
             home_->Path("music/Dangling").c_str());
     home_->MakeFile("music/Locked/Inside/01.mp3");
-    chmod(home_->Path("music/Locked").c_str(), 0);
-    const Outcome one =
-        ScanEverything(root, Settings(1), 1, home_->Path("one.001"));
-    chmod(home_->Path("music/Locked").c_str(), 0700);
+    // Each scan sees the folder unreadable; the home can be removed after.
+    const auto locked = [this](const auto& scan) {
+      chmod(home_->Path("music/Locked").c_str(), 0);
+      Outcome outcome = scan();
+      chmod(home_->Path("music/Locked").c_str(), 0700);
+      return outcome;
+    };
+    const Outcome one = locked([&] {
+      return ScanEverything(root, Settings(1), 1, home_->Path("one.001"));
+    });
     QVERIFY(one.delivered.size() > 180);
     for (int threads : {2, 8}) {
       for (int run = 0; run < 3; ++run) {
-        chmod(home_->Path("music/Locked").c_str(), 0);
-        const Outcome many =
-            ScanEverything(root, Settings(1), threads, home_->Path("many.001"));
-        chmod(home_->Path("music/Locked").c_str(), 0700);
+        const Outcome many = locked([&] {
+          return ScanEverything(root, Settings(1), threads,
+                                home_->Path("many.001"));
+        });
         QCOMPARE(many.delivered, one.delivered);
         QCOMPARE(many.rows, one.rows);
         QCOMPARE(many.tree, one.tree);
@@ -342,10 +348,10 @@ class ScanTest : public QObject {
       }
     }
     for (bool drawn : {true, false}) {
-      chmod(home_->Path("music/Locked").c_str(), 0);
-      const Outcome loaded =
-          LoadEverything(root, Settings(1), drawn, home_->Path("load.001"));
-      chmod(home_->Path("music/Locked").c_str(), 0700);
+      const Outcome loaded = locked([&] {
+        return LoadEverything(root, Settings(1), drawn,
+                              home_->Path("load.001"));
+      });
       QCOMPARE(loaded.rows, one.rows);
       QCOMPARE(loaded.tree, one.tree);
       QCOMPARE(loaded.index, one.index);
