@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <functional>
-#include <thread>
 #include <type_traits>
 
+#include "common/parallel_parts.h"
 #include "common/path.h"
 #include "common/text.h"
 #include "library/scan.h"
@@ -15,11 +15,6 @@ namespace {
 QString Shown(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
-
-// Copying a name costs an allocation: a grid of every album is tens of
-// thousands of them.
-constexpr size_t kItemsPerPart = 8192;
-constexpr size_t kMostParts = 8;
 
 }  // namespace
 
@@ -133,20 +128,10 @@ void ContentsModel::AddStoreAlbums(const AlbumStore& store, int first, int end,
       rows[at].item.image = image;
     }
   };
-  const size_t parts =
-      std::clamp<size_t>(std::min<size_t>(count / kItemsPerPart,
-                                          std::thread::hardware_concurrency()),
-                         1, kMostParts);
-  {
-    // The store is not changed meanwhile: this thread owns it and waits.
-    std::vector<std::jthread> helpers;
-    const size_t step = (count + parts - 1) / parts;
-    for (size_t part = 1; part < parts; ++part) {
-      helpers.emplace_back(fill, std::min(count, part * step),
-                           std::min(count, (part + 1) * step));
-    }
-    fill(0, std::min(count, step));
-  }
+  // Copying a name costs an allocation, and a grid of every album is tens of
+  // thousands of them. The store is not changed meanwhile: this thread owns
+  // it and waits.
+  RunInParts(count, [&](size_t, size_t from, size_t to) { fill(from, to); });
   AppendRows(&items_, std::move(rows));
   items_keyed_ = !Sorted();
 }
