@@ -85,23 +85,19 @@ void ThumbnailDelegate::paint(QPainter* painter,
     return;
   }
   const qreal ratio = target->devicePixelRatio();
-  const qint64 palette = item.palette.cacheKey();
+  const Caption::Look look{item.text,
+                           item.state,
+                           size,
+                           top,
+                           item.palette.cacheKey(),
+                           item.font,
+                           ratio,
+                           item.direction,
+                           target->format()};
   Caption* caption = captions_.object(index.row());
-  if (caption == nullptr || caption->text != item.text ||
-      caption->state != item.state || caption->size != size ||
-      caption->top != top || caption->palette != palette ||
-      caption->font != item.font || caption->ratio != ratio ||
-      caption->direction != item.direction ||
-      caption->band.format() != target->format()) {
+  if (caption == nullptr || !(caption->look == look)) {
     auto made = std::make_unique<Caption>();
-    made->text = item.text;
-    made->state = item.state;
-    made->size = size;
-    made->top = top;
-    made->palette = palette;
-    made->font = item.font;
-    made->ratio = ratio;
-    made->direction = item.direction;
+    made->look = look;
     made->band = QImage(size * ratio, target->format());
     made->band.setDevicePixelRatio(ratio);
     made->band.fill(under);

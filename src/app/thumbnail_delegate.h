@@ -27,14 +27,20 @@ class ThumbnailDelegate : public QStyledItemDelegate {
 
  private:
   struct Caption {
-    QString text;
-    QStyle::State state;
-    QSize size;
-    int top = 0;  // of the band, from the item's top
-    qint64 palette = 0;
-    QFont font;
-    qreal ratio = 1;
-    Qt::LayoutDirection direction = Qt::LeftToRight;
+    // Everything the band's pixels depend on.
+    struct Look {
+      QString text;
+      QStyle::State state;
+      QSize size;
+      int top = 0;  // of the band, from the item's top
+      qint64 palette = 0;
+      QFont font;
+      qreal ratio = 1;
+      Qt::LayoutDirection direction = Qt::LeftToRight;
+      QImage::Format format = QImage::Format_Invalid;
+      bool operator==(const Look& other) const = default;
+    };
+    Look look;
     QImage band;
   };
 
