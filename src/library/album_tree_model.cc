@@ -17,12 +17,7 @@ void AlbumTreeModel::Clear() {
 }
 
 void AlbumTreeModel::Build(const AlbumStore& store, bool remove_the) {
-  Build(PlanAlbumTree(store, remove_the), store.size());
-}
-
-void AlbumTreeModel::Build(std::vector<TreeArtistNode> artists,
-                           int store_rows) {
-  Build(MakeNodes(std::move(artists), store_rows));
+  Build(MakeNodes(PlanAlbumTree(store, remove_the), store.size()));
 }
 
 void AlbumTreeModel::Build(TreeNodes nodes) {

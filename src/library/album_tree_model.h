@@ -48,8 +48,7 @@ class AlbumTreeModel : public QAbstractItemModel {
 
   // Replaces every node by the roots and the store's artists and albums.
   void Build(const AlbumStore& store, bool remove_the);
-  // The same from a plan made for the store's rows.
-  void Build(std::vector<TreeArtistNode> artists, int store_rows);
+  // The same from nodes made for the store's rows.
   void Build(TreeNodes nodes);
   // Removes every node.
   void Clear();
