@@ -404,12 +404,15 @@ class ScanTest : public QObject {
     QCOMPARE(store.size(), 2);
     QCOMPARE(store.DisplayName(0), std::string("Only"));
     QCOMPARE(store.DisplayName(1), std::string("Other"));
-    // The index that lands last is the second load's.
-    QVERIFY(indexed.count() > 0);
-    QCOMPARE(QByteArray::fromStdString(testing::ReadFile(index_path)),
-             QByteArray::fromStdString(
-                 home_->Path("second/Only") + "\r\n\\01.mp3\r\n" +
-                 home_->Path("second/Other") + "\r\n\\01.flac\r\n"));
+    // The index that lands last is the second load's; its writer may still
+    // run when the scan has finished.
+    const QByteArray second_index = QByteArray::fromStdString(
+        home_->Path("second/Only") + "\r\n\\01.mp3\r\n" +
+        home_->Path("second/Other") + "\r\n\\01.flac\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(
+        QByteArray::fromStdString(testing::ReadFile(index_path)), second_index,
+        20000);
+    QTRY_VERIFY(indexed.count() > 0);
   }
 
   // A pending album is handed on within about 20 ms, also while the walk
