@@ -205,6 +205,10 @@ int RunStartChild(int argc, char** argv, const std::string& program) {
 
 // From the fork to the window exposed, in ms.
 double TimeStartProcess(const char* self, const std::string& program) {
+  // Each start follows one that reached its library: a child ends when its
+  // window shows, and an empty library is never ready, so the guard would
+  // otherwise skip its write in every later start of that program.
+  SettingsStore(program).WriteNumber("Startup", 1);
   const std::string command =
       std::string("'") + self + "' --start-child " + program + " 2>/dev/null";
   const double started = MonotonicMs();
