@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include <QTimer>
 #include <future>
 
 #include "app/browse_controller.h"
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int kStartupTopPad = 8 << 20;
 constexpr int kDefaultTopPad = 128 << 10;  // glibc's own
+constexpr int kTrimDelayMs = 1000;
 
 }  // namespace
 
@@ -72,8 +74,9 @@ std::unique_ptr<MainWindow> StartUp(const StartupOptions& options) {
   } else {
     window->show();
   }
-  // What the load and the set-up freed goes back to the system.
-  malloc_trim(0);
+  // What the load and the set-up freed goes back to the system once the
+  // window is up: trimming a large heap takes milliseconds.
+  QTimer::singleShot(kTrimDelayMs, window.get(), [] { malloc_trim(0); });
   return window;
 }
 
