@@ -42,21 +42,17 @@ AlbumStore::~AlbumStore() = default;
 std::vector<AlbumStore::Row> AlbumStore::MakeRows(
     std::vector<AlbumEntry> entries) {
   // A whole library's names are hashed in parts at once.
-  std::vector<Row> rows(entries.size());
   RunInParts(entries.size(), [&](size_t, size_t from, size_t to) {
     for (size_t i = from; i < to; ++i) {
-      AlbumEntry& entry = entries[i];
-      const uint64_t hash = FoldedHash(entry.display_name);
-      rows[i] = {std::move(entry.display_name), std::move(entry.record), hash,
-                 std::move(entry.key)};
+      entries[i].folded_hash = FoldedHash(entries[i].display_name);
     }
   });
-  return rows;
+  return entries;
 }
 
 void AlbumStore::EnsureKeys(std::vector<Row>* rows, const TextOrder& order) {
   for (Row& row : *rows) {
-    if (!row.key.made()) row.key.Make(order.Key(row.name));
+    if (!row.key.made()) row.key.Make(order.Key(row.display_name));
   }
 }
 
@@ -179,7 +175,7 @@ int AlbumStore::FindAlbum(const std::string& name) const {
     const Row& row = rows_[static_cast<size_t>(by_name_[at])];
     if (row.folded_hash != hash) continue;
     if (folded.empty()) folded = FoldedText(name);
-    if (FoldedText(row.name) == folded) return by_name_[at];
+    if (FoldedText(row.display_name) == folded) return by_name_[at];
   }
   return -1;
 }
@@ -228,7 +224,7 @@ QVariant AlbumStore::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= size()) return {};
   switch (role) {
     case Qt::DisplayRole:
-      return Shown(rows_[index.row()].name);
+      return Shown(rows_[index.row()].display_name);
     case Qt::DecorationRole:
       return row_icon_;
     default:

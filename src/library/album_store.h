@@ -30,17 +30,15 @@ struct AlbumEntry {
   std::string display_name;
   AlbumRef record;
   RowKey key = {};  // the display name's collation key, when made already
+  uint64_t folded_hash = 0;  // the store's own, made as the entry joins it
 };
 
 class AlbumStore : public SortedListModel {
   Q_OBJECT
 
-  struct Row {
-    std::string name;
-    AlbumRef record;
-    uint64_t folded_hash = 0;
-    RowKey key;  // a cached load needs none
-  };
+  // A row is the entry it was made from: a whole library's entries become
+  // rows without being moved again.
+  using Row = AlbumEntry;
 
  public:
   // Rows made ready off the window thread, in the store's order, with their
@@ -48,7 +46,9 @@ class AlbumStore : public SortedListModel {
   class PreparedRows {
    public:
     size_t size() const { return rows_.size(); }
-    const std::string& DisplayName(size_t i) const { return rows_[i].name; }
+    const std::string& DisplayName(size_t i) const {
+      return rows_[i].display_name;
+    }
 
    private:
     friend class AlbumStore;
@@ -87,7 +87,9 @@ class AlbumStore : public SortedListModel {
   void FlushAlbums();
 
   int size() const { return static_cast<int>(rows_.size()); }
-  const std::string& DisplayName(int row) const { return rows_[row].name; }
+  const std::string& DisplayName(int row) const {
+    return rows_[row].display_name;
+  }
   const AlbumRef& Record(int row) const { return rows_[row].record; }
 
   // The first row whose display name equals `name` apart from case; -1 when
