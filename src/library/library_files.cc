@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
+#include <thread>
 #include <utility>
 
 #include "common/atomic_file.h"
@@ -21,7 +23,30 @@ namespace {
 
 bool Writable(std::string_view text) { return !HoldsLineBreak(text); }
 
-bool ReadWholeFile(const std::string& path, std::string* contents) {
+// A file's bytes, in a buffer that is not cleared before they arrive.
+struct FileBytes {
+  std::unique_ptr<char[]> data;
+  size_t size = 0;
+  std::string_view view() const { return {data.get(), size}; }
+};
+
+// Reads [from, to) of `fd` into `bytes`; returns where it stopped, `to`
+// unless the file ended first, or npos on an error.
+size_t ReadRange(int fd, char* bytes, size_t from, size_t to) {
+  while (from < to) {
+    const ssize_t got =
+        pread(fd, bytes + from, to - from, static_cast<off_t>(from));
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return std::string::npos;
+    }
+    from += static_cast<size_t>(got);
+  }
+  return from;
+}
+
+bool ReadWholeFile(const std::string& path, FileBytes* contents) {
   // Not blocking: a FIFO in the file's place would hold the start forever.
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
@@ -30,23 +55,49 @@ bool ReadWholeFile(const std::string& path, std::string* contents) {
     close(fd);
     return false;
   }
-  // Read whole in as few calls as the size allows; a file that grows while
-  // being read still arrives whole.
-  contents->resize(static_cast<size_t>(info.st_size) + 1);
+  // A file of megabytes is read in parts at once: the copy and the page
+  // faults of its fresh buffer are most of the read.
+  constexpr size_t kBytesPerPart = 512 << 10;
+  size_t capacity = static_cast<size_t>(info.st_size) + 1;
+  contents->data = std::make_unique_for_overwrite<char[]>(capacity);
+  const size_t expected = capacity - 1;
+  const size_t parts =
+      std::clamp<size_t>(std::min<size_t>(expected / kBytesPerPart,
+                                          std::thread::hardware_concurrency()),
+                         1, kMaxParts);
+  std::vector<size_t> ends(parts);
+  RunTasks(parts, [&](size_t i) {
+    ends[i] = ReadRange(fd, contents->data.get(), expected * i / parts,
+                        expected * (i + 1) / parts);
+  });
+  // What follows the first part that came short (a file cut meanwhile) and
+  // whatever was added after the size was taken is read in one run.
   size_t have = 0;
-  while (true) {
-    if (have == contents->size()) contents->resize(contents->size() * 2 + 4096);
-    const ssize_t got =
-        read(fd, contents->data() + have, contents->size() - have);
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
+  for (size_t i = 0; i < parts; ++i) {
+    if (ends[i] == std::string::npos) {
       close(fd);
       return false;
     }
-    have += static_cast<size_t>(got);
+    have = ends[i];
+    if (have < expected * (i + 1) / parts) break;
   }
-  contents->resize(have);
+  while (true) {
+    if (have == capacity) {
+      const size_t grown = capacity * 2 + 4096;
+      auto larger = std::make_unique_for_overwrite<char[]>(grown);
+      std::copy_n(contents->data.get(), have, larger.get());
+      contents->data = std::move(larger);
+      capacity = grown;
+    }
+    const size_t end = ReadRange(fd, contents->data.get(), have, capacity);
+    if (end == std::string::npos) {
+      close(fd);
+      return false;
+    }
+    if (end == have) break;
+    have = end;
+  }
+  contents->size = have;
   close(fd);
   return true;
 }
@@ -222,9 +273,9 @@ void SortAlbumCache(std::vector<AlbumEntry>* albums) {
 }
 
 void ReadAlbumCache(const std::string& path, AlbumStore* store) {
-  std::string contents;
+  FileBytes contents;
   if (!ReadWholeFile(path, &contents)) return;
-  store->AddSortedAlbums(ReadAlbums(contents));
+  store->AddSortedAlbums(ReadAlbums(contents.view()));
 }
 
 namespace {
@@ -240,10 +291,10 @@ AlbumTreeModel::TreeNodes PlanTree(const AlbumStore::PreparedRows& rows,
 PreparedCache ReadPreparedCache(const std::string& path, bool remove_the) {
   PreparedCache prepared;
   prepared.remove_the = remove_the;
-  std::string contents;
+  FileBytes contents;
   if (ReadWholeFile(path, &contents)) {
     prepared.rows = AlbumStore::PrepareRows(
-        ReadAlbums(contents), [&](const AlbumStore::PreparedRows& rows) {
+        ReadAlbums(contents.view()), [&](const AlbumStore::PreparedRows& rows) {
           prepared.tree = PlanTree(rows, remove_the);
         });
   } else {
