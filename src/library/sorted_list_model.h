@@ -7,9 +7,12 @@
 #include <QAbstractListModel>
 #include <QCollatorSortKey>
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 namespace vellumix {
@@ -17,30 +20,58 @@ namespace vellumix {
 // A row's collation key, made when a merge first needs it. QCollatorSortKey
 // has no move constructor: moved as it is, every row that a growing vector
 // or a merge moves would touch the key's shared count, a cache miss when
-// another thread made it. Held by pointer, a move touches nothing.
+// another thread made it. Qt declares the key relocatable (its own
+// containers move it by copying its bytes), so a move here copies its bytes
+// and leaves the source empty: nothing is touched, and the key needs no
+// block of its own.
 class RowKey {
+  static_assert(QTypeInfo<QCollatorSortKey>::isRelocatable);
+
  public:
-  RowKey() = default;
-  RowKey(RowKey&& other) noexcept = default;
-  RowKey& operator=(RowKey&& other) noexcept = default;
-  RowKey(const RowKey& other)
-      : key_(other.key_ ? std::make_unique<QCollatorSortKey>(*other.key_)
-                        : nullptr) {}
+  RowKey() {}
+  RowKey(RowKey&& other) noexcept { TakeFrom(&other); }
+  RowKey& operator=(RowKey&& other) noexcept {
+    if (this != &other) {
+      Drop();
+      TakeFrom(&other);
+    }
+    return *this;
+  }
+  RowKey(const RowKey& other) {
+    if (other.made_) Make(other.key_);
+  }
   RowKey& operator=(const RowKey& other) {
     if (this != &other) *this = RowKey(other);
     return *this;
   }
+  ~RowKey() { Drop(); }
 
-  bool made() const { return key_ != nullptr; }
-  void Make(QCollatorSortKey key) {
-    key_ = std::make_unique<QCollatorSortKey>(std::move(key));
+  bool made() const { return made_; }
+  void Make(const QCollatorSortKey& key) {
+    Drop();
+    new (&key_) QCollatorSortKey(key);
+    made_ = true;
   }
   bool operator<(const RowKey& other) const {
-    return key_->compare(*other.key_) < 0;
+    return key_.compare(other.key_) < 0;
   }
 
  private:
-  std::unique_ptr<QCollatorSortKey> key_;
+  void TakeFrom(RowKey* other) {
+    made_ = std::exchange(other->made_, false);
+    if (made_) {
+      std::memcpy(static_cast<void*>(&key_), &other->key_, sizeof key_);
+    }
+  }
+  void Drop() {
+    if (made_) key_.~QCollatorSortKey();
+    made_ = false;
+  }
+
+  union {
+    QCollatorSortKey key_;  // alive while made_
+  };
+  bool made_ = false;
 };
 
 class SortedListModel : public QAbstractListModel {

@@ -6,6 +6,7 @@
 
 #include "library/album_tree.h"
 #include "library/album_tree_model.h"
+#include "library/text_order.h"
 #include "support/shown_tree.h"
 #include "support/test_home.h"
 
@@ -62,6 +63,35 @@ class AlbumStoreTest : public QObject {
                qPrintable(names.join(QLatin1Char(','))));
     }
     QCOMPARE(store.data(store.index(0)).toString(), QStringLiteral("0 first"));
+  }
+
+  void KeysSurviveMovesCopiesAndGrowth() {
+    // A key moved by its bytes must leave nothing behind to free twice, and
+    // every copy must own its share (the sanitizer builds see both).
+    const TextOrder order;
+    const std::vector<std::string> names = {"delta", "Alpha", "charlie",
+                                            "bravo", "Echo"};
+    std::vector<RowKey> keys;
+    for (const std::string& name : names) {  // growth moves the made ones
+      keys.emplace_back();
+      keys.back().Make(order.Key(name));
+    }
+    keys.emplace_back();  // one never made
+    RowKey copy = keys[0];
+    RowKey moved = std::move(keys[1]);
+    QVERIFY(!keys[1].made());
+    keys[1] = copy;  // a made key copied over an emptied one
+    keys[2] = std::move(moved);
+    QVERIFY(!moved.made());
+    keys[3] = keys[3];
+    keys[4] = std::move(keys[5]);  // an empty key moved over a made one
+    QVERIFY(!keys[4].made());
+    keys.pop_back();
+    QVERIFY(copy.made() && keys[0].made() && keys[3].made());
+    QVERIFY(!(keys[1] < keys[2]));  // delta, then Alpha
+    QVERIFY(keys[2] < keys[1]);
+    QVERIFY(keys[2] < keys[3] && keys[3] < keys[1]);  // Alpha, bravo, delta
+    QVERIFY(!(copy < keys[0]) && !(keys[0] < copy));
   }
 
   void MergesCarrySelectionAndPersistentIndexes_data() {
