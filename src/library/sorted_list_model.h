@@ -7,10 +7,8 @@
 #include <QAbstractListModel>
 #include <QCollatorSortKey>
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 #include <memory>
-#include <new>
 #include <numeric>
 #include <utility>
 #include <vector>
@@ -20,58 +18,24 @@ namespace vellumix {
 // A row's collation key, made when a merge first needs it. QCollatorSortKey
 // has no move constructor: moved as it is, every row that a growing vector
 // or a merge moves would touch the key's shared count, a cache miss when
-// another thread made it. Qt declares the key relocatable (its own
-// containers move it by copying its bytes), so a move here copies its bytes
-// and leaves the source empty: nothing is touched, and the key needs no
-// block of its own.
-class RowKey {
-  static_assert(QTypeInfo<QCollatorSortKey>::isRelocatable);
-
+// another thread made it. Its protected constructor lets a class derived
+// from it start empty, so a move here swaps the key's pointer and touches
+// nothing, and the key needs no block of its own.
+class RowKey : private QCollatorSortKey {
  public:
-  RowKey() {}
-  RowKey(RowKey&& other) noexcept { TakeFrom(&other); }
+  RowKey() : QCollatorSortKey(nullptr) {}
+  RowKey(RowKey&& other) noexcept : QCollatorSortKey(nullptr) { swap(other); }
   RowKey& operator=(RowKey&& other) noexcept {
-    if (this != &other) {
-      Drop();
-      TakeFrom(&other);
-    }
+    RowKey taken(std::move(other));  // leaves `other` empty
+    swap(taken);
     return *this;
   }
-  RowKey(const RowKey& other) {
-    if (other.made_) Make(other.key_);
-  }
-  RowKey& operator=(const RowKey& other) {
-    if (this != &other) *this = RowKey(other);
-    return *this;
-  }
-  ~RowKey() { Drop(); }
+  RowKey(const RowKey& other) = default;
+  RowKey& operator=(const RowKey& other) = default;
 
-  bool made() const { return made_; }
-  void Make(const QCollatorSortKey& key) {
-    Drop();
-    new (&key_) QCollatorSortKey(key);
-    made_ = true;
-  }
-  bool operator<(const RowKey& other) const {
-    return key_.compare(other.key_) < 0;
-  }
-
- private:
-  void TakeFrom(RowKey* other) {
-    made_ = std::exchange(other->made_, false);
-    if (made_) {
-      std::memcpy(static_cast<void*>(&key_), &other->key_, sizeof key_);
-    }
-  }
-  void Drop() {
-    if (made_) key_.~QCollatorSortKey();
-    made_ = false;
-  }
-
-  union {
-    QCollatorSortKey key_;  // alive while made_
-  };
-  bool made_ = false;
+  bool made() const { return d != nullptr; }
+  void Make(const QCollatorSortKey& key) { QCollatorSortKey::operator=(key); }
+  bool operator<(const RowKey& other) const { return compare(other) < 0; }
 };
 
 class SortedListModel : public QAbstractListModel {
