@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -14,13 +15,22 @@ constexpr size_t kMaxParts = 8;
 constexpr size_t kRowsPerPart = 4096;
 
 // Runs `task(i)` for each i of [0, count) at once, the first on the calling
-// thread, and returns when all have ended.
+// thread, and returns when all have ended. A task whose thread the system
+// refuses runs on the calling thread.
 template <typename Task>
 void RunTasks(size_t count, const Task& task) {
-  std::vector<std::thread> helpers;
-  for (size_t i = 1; i < count; ++i) helpers.emplace_back(task, i);
+  std::vector<std::jthread> helpers;
+  helpers.reserve(count);
+  std::vector<size_t> refused;
+  for (size_t i = 1; i < count; ++i) {
+    try {
+      helpers.emplace_back(task, i);
+    } catch (const std::system_error&) {
+      refused.push_back(i);
+    }
+  }
   if (count > 0) task(size_t{0});
-  for (std::thread& helper : helpers) helper.join();
+  for (size_t i : refused) task(i);
 }
 
 // Runs `part(i, from, to)` for the i-th part of [0, n), up to kMaxParts at
