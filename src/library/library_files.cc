@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <new>
 #include <thread>
 #include <utility>
 
@@ -46,21 +47,21 @@ size_t ReadRange(int fd, char* bytes, size_t from, size_t to) {
   return from;
 }
 
-bool ReadWholeFile(const std::string& path, FileBytes* contents) {
-  // Not blocking: a FIFO in the file's place would hold the start forever.
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
+// An album cache of more than this is no cache of ours: it is not read.
+constexpr size_t kMaxCacheBytes = size_t{1} << 30;
+
+bool ReadOpenFile(int fd, FileBytes* contents) {
   struct stat info;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(fd);
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      static_cast<uint64_t>(info.st_size) > kMaxCacheBytes) {
     return false;
   }
   // A file of megabytes is read in parts at once: the copy and the page
   // faults of its fresh buffer are most of the read.
   constexpr size_t kBytesPerPart = 512 << 10;
-  size_t capacity = static_cast<size_t>(info.st_size) + 1;
+  const size_t expected = static_cast<size_t>(info.st_size);
+  size_t capacity = expected + 1;
   contents->data = std::make_unique_for_overwrite<char[]>(capacity);
-  const size_t expected = capacity - 1;
   const size_t parts =
       std::clamp<size_t>(std::min<size_t>(expected / kBytesPerPart,
                                           std::thread::hardware_concurrency()),
@@ -74,15 +75,13 @@ bool ReadWholeFile(const std::string& path, FileBytes* contents) {
   // whatever was added after the size was taken is read in one run.
   size_t have = 0;
   for (size_t i = 0; i < parts; ++i) {
-    if (ends[i] == std::string::npos) {
-      close(fd);
-      return false;
-    }
+    if (ends[i] == std::string::npos) return false;
     have = ends[i];
     if (have < expected * (i + 1) / parts) break;
   }
   while (true) {
     if (have == capacity) {
+      if (capacity > kMaxCacheBytes) return false;
       const size_t grown = capacity * 2 + 4096;
       auto larger = std::make_unique_for_overwrite<char[]>(grown);
       std::copy_n(contents->data.get(), have, larger.get());
@@ -90,16 +89,26 @@ bool ReadWholeFile(const std::string& path, FileBytes* contents) {
       capacity = grown;
     }
     const size_t end = ReadRange(fd, contents->data.get(), have, capacity);
-    if (end == std::string::npos) {
-      close(fd);
-      return false;
-    }
+    if (end == std::string::npos) return false;
     if (end == have) break;
     have = end;
   }
   contents->size = have;
-  close(fd);
   return true;
+}
+
+bool ReadWholeFile(const std::string& path, FileBytes* contents) {
+  // Not blocking: a FIFO in the file's place would hold the start forever.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  bool read = false;
+  try {
+    read = ReadOpenFile(fd, contents);
+  } catch (const std::bad_alloc&) {
+    // No memory for the cache: the library is scanned instead.
+  }
+  close(fd);
+  return read;
 }
 
 }  // namespace

@@ -280,6 +280,44 @@ class LibraryFilesTest : public QObject {
     QCOMPARE(tree[10000].albums.front().row, 10000);
   }
 
+  void CachesOfAnySizeReadWhole_data() {
+    // Sizes about the half-megabyte parts of a read: one part, a part and
+    // a few bytes, several parts; fewer where the machine has fewer threads.
+    QTest::addColumn<size_t>("size");
+    QTest::newRow("just under two parts") << size_t{(1 << 20) - 1};
+    QTest::newRow("two parts and a few bytes") << size_t{(1 << 20) + 7};
+    QTest::newRow("six parts and a remainder") << size_t{(3 << 20) + 13};
+  }
+  void CachesOfAnySizeReadWhole() {
+    QFETCH(size_t, size);
+    std::vector<std::pair<std::string, std::string>> albums;  // name, folder
+    std::string contents;
+    const auto add = [&](std::string name, std::string folder) {
+      contents += name + "\r\n" + folder + "\r\n1\r\n2\r\n";
+      albums.emplace_back(std::move(name), std::move(folder));
+    };
+    constexpr size_t kLastAtLeast = 64;
+    while (contents.size() + 2 * kLastAtLeast < size) {
+      char name[32];
+      std::snprintf(name, sizeof name, "Artist %06zu - Album", albums.size());
+      add(name, std::string("/m/") + name);
+    }
+    // The last album's folder takes up what is left, to the byte.
+    const std::string last = "Zz - Last";
+    add(last,
+        "/m/" + std::string(size - contents.size() - last.size() - 13, 'x'));
+    QCOMPARE(contents.size(), size);
+    AlbumStore store;
+    ReadAlbumCache(home_->MakeFile("sized.002", contents), &store);
+    QCOMPARE(store.size(), static_cast<int>(albums.size()));
+    for (int row = 0; row < store.size(); ++row) {
+      const auto& [name, folder] = albums[static_cast<size_t>(row)];
+      QCOMPARE(store.DisplayName(row), name);
+      QCOMPARE(store.Record(row)->folder_path, folder);
+      QCOMPARE(store.Record(row)->folder_time, 2u);
+    }
+  }
+
   void TrackIndexListsTheTracksTheScanFound() {
     home_->MakeFile("m/B Album/02 - b.mp3");
     home_->MakeFile("m/B Album/cover.jpg");
