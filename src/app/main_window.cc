@@ -485,7 +485,9 @@ void MainWindow::OnLibraryReady(bool fresh_scan) {
   if (!UsesTempFolder()) {
     status_->SetText(kListCountPart, tr(TempFolderProblem(temp_folder_)));
   }
-  store_.WriteNumber("Startup", 1);
+  // The mark syncs the settings file to disk; the window does not wait.
+  ready_mark_ =
+      std::jthread([store = store_] { store.WriteNumber("Startup", 1); });
   Q_EMIT libraryReady(fresh_scan);
 }
 
@@ -875,6 +877,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::ShutDown() {
   if (shut_down_) return;
   shut_down_ = true;
+  ready_mark_ = {};  // written before the settings that follow, or deleted
   if (UsesTempFolder()) {
     WriteAlbumCache(*album_store_, AlbumCachePath(store_.program_name()));
   }

@@ -194,6 +194,7 @@ class MainWindow : public QMainWindow {
   int frame_tries_ = 0;
   bool shut_down_ = false;
   std::jthread player_detection_;
+  std::jthread ready_mark_;  // "Startup" set once the library is ready
 };
 
 }  // namespace vellumix

@@ -95,7 +95,8 @@ class LibraryWindowTest : public QObject {
     QCOMPARE(
         window_->album_store()->RowOf(window_->album_store()->Record(2).get()),
         2);
-    QCOMPARE(Number(*store_, "Startup"), 1);
+    QTRY_COMPARE(Number(*store_, "Startup"),
+                 1);  // written off the window thread
     QVERIFY(indexed.count() > 0 || indexed.wait(5000));
     const std::string root = home_->Path("music");
     QCOMPARE(QByteArray::fromStdString(
