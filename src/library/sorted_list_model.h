@@ -26,8 +26,11 @@ class RowKey : private QCollatorSortKey {
   RowKey() : QCollatorSortKey(nullptr) {}
   RowKey(RowKey&& other) noexcept : QCollatorSortKey(nullptr) { swap(other); }
   RowKey& operator=(RowKey&& other) noexcept {
-    RowKey taken(std::move(other));  // leaves `other` empty
-    swap(taken);
+    swap(other);
+    // Merges mostly move into emptied rows, so this rarely frees a key.
+    if (other.made()) {
+      RowKey discarded(std::move(other));  // leaves `other` empty
+    }
     return *this;
   }
   RowKey(const RowKey& other) = default;
