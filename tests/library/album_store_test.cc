@@ -3,6 +3,7 @@
 #include <QAbstractItemModelTester>
 #include <QItemSelectionModel>
 #include <QTest>
+#include <numeric>
 
 #include "library/album_tree.h"
 #include "library/album_tree_model.h"
@@ -92,6 +93,37 @@ class AlbumStoreTest : public QObject {
     QVERIFY(keys[2] < keys[1]);
     QVERIFY(keys[2] < keys[3] && keys[3] < keys[1]);  // Alpha, bravo, delta
     QVERIFY(!(copy < keys[0]) && !(keys[0] < copy));
+  }
+
+  void SortingEntriesKeepsTiesInTheirOrder() {
+    // Enough entries for the sort to run in parts; names that differ only
+    // in case are ties, which keep the order they came in.
+    const std::vector<std::string> names = {"delta",   "Alpha", "alpha",
+                                            "Charlie", "bravo", "ALPHA"};
+    std::vector<AlbumEntry> entries;
+    uint32_t state = 7;
+    for (int i = 0; i < 13001; ++i) {
+      state = state * 1103515245u + 12345u;
+      entries.push_back(Entry(names[(state >> 16) % names.size()]));
+    }
+    std::vector<const AlbumRecord*> expected;
+    {
+      std::vector<size_t> order(entries.size());
+      std::iota(order.begin(), order.end(), size_t{0});
+      const TextOrder text_order;
+      std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return text_order.Compare(entries[a].display_name,
+                                  entries[b].display_name) < 0;
+      });
+      for (size_t i : order) expected.push_back(entries[i].record.get());
+    }
+    AlbumStore::SortEntries(&entries);
+    QCOMPARE(entries.size(), expected.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+      QVERIFY2(entries[i].record.get() == expected[i],
+               qPrintable(QString::number(i)));
+      QVERIFY(entries[i].key.made());
+    }
   }
 
   void MergesCarrySelectionAndPersistentIndexes_data() {
