@@ -33,8 +33,9 @@ std::unique_ptr<MainWindow> StartUp(const StartupOptions& options) {
         nullptr, static_cast<int>(ConfigurationPageId::kFormats),
         {&store, loaded, options.services.prompter, &last_browse_folder, {}});
   };
-  if (LoadSettings(store, options.screen, first_run_dialog, &settings) ==
-      LoadResult::kExit) {
+  std::future<void> guard_written;
+  if (LoadSettings(store, options.screen, first_run_dialog, &settings,
+                   &guard_written) == LoadResult::kExit) {
     return nullptr;
   }
   const QRect placement = ReadWindowPlacement(store, options.screen, &settings);
@@ -56,6 +57,7 @@ std::unique_ptr<MainWindow> StartUp(const StartupOptions& options) {
       std::make_unique<MainWindow>(store, std::move(settings), options.services,
                                    last_browse_folder, temp_folder);
   window->PlaceWindow(placement);
+  if (guard_written.valid()) guard_written.get();  // before the cache is used
   window->StartLibraryLoad(window->settings().cache == 1,
                            prepared.valid()
                                ? std::optional<PreparedCache>(prepared.get())

@@ -47,7 +47,8 @@ QRect FirstRunPlacement(QSize screen) {
 }
 
 LoadResult LoadSettings(const SettingsStore& store, QSize screen,
-                        const FirstRunDialog& run_dialog, Settings* settings) {
+                        const FirstRunDialog& run_dialog, Settings* settings,
+                        std::future<void>* guard_written) {
   int32_t version = 0;
   if (!store.SettingAccess(Access::kRead, "Version", &version)) {
     RunFirstTimeSetup(store, screen);
@@ -64,6 +65,10 @@ LoadResult LoadSettings(const SettingsStore& store, QSize screen,
   int32_t startup = 1;
   if (store.SettingAccess(Access::kRead, "Startup", &startup) && startup == 0) {
     settings->cache = 0;
+  } else if (guard_written != nullptr) {
+    // A synced write: the window is built meanwhile.
+    *guard_written = std::async(std::launch::async,
+                                [store] { store.WriteNumber("Startup", 0); });
   } else {
     store.WriteNumber("Startup", 0);
   }

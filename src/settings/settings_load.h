@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QSize>
 #include <functional>
+#include <future>
 
 #include "settings/settings.h"
 
@@ -31,9 +32,12 @@ QRect FirstRunPlacement(QSize screen);
 // Reads every setting into `settings`. Without a "Version" value, runs the
 // first-run set-up first: writes the placement and the defaults, shows the
 // dialog, and on Cancel or Uninstall deletes all settings and returns kExit.
-// Then applies the Startup guard.
+// Then applies the Startup guard. With `guard_written`, the guard's write
+// runs on a thread of its own, done when that future is: the caller waits
+// for it before the library loads.
 LoadResult LoadSettings(const SettingsStore& store, QSize screen,
-                        const FirstRunDialog& run_dialog, Settings* settings);
+                        const FirstRunDialog& run_dialog, Settings* settings,
+                        std::future<void>* guard_written = nullptr);
 
 // The saved outer rectangle of the MainWindow, or the first-run placement
 // when any part of it is missing. Also reads "xSep" into the splitter

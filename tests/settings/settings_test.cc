@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QTest>
 #include <algorithm>
+#include <future>
 #include <thread>
 
 #include "settings/settings_load.h"
@@ -250,15 +251,26 @@ class SettingsTest : public QObject {
     QFETCH(int, startup);
     QFETCH(int, cache_in_memory);
     QFETCH(int, startup_after);
-    const SettingsStore store("vellumix");
-    QVERIFY(Write(store, "Version", 117));
-    QVERIFY(Write(store, "Cache", 1));
-    if (startup >= 0) Write(store, "Startup", startup);
-    Settings settings;
-    LoadSettings(store, QSize(800, 600), {}, &settings);
-    QCOMPARE(settings.cache, cache_in_memory);
-    QCOMPARE(Number(store, "Cache"), 1);  // the stored value never changes
-    QCOMPARE(Number(store, "Startup"), startup_after);
+    for (const bool on_a_thread : {false, true}) {
+      const SettingsStore store("vellumix");
+      QVERIFY(Write(store, "Version", 117));
+      QVERIFY(Write(store, "Cache", 1));
+      if (startup >= 0) {
+        Write(store, "Startup", startup);
+      } else {
+        QSettings(QString::fromStdString(store.FilePath()),
+                  QSettings::NativeFormat)
+            .remove(QStringLiteral("Startup"));
+      }
+      Settings settings;
+      std::future<void> written;
+      LoadSettings(store, QSize(800, 600), {}, &settings,
+                   on_a_thread ? &written : nullptr);
+      if (written.valid()) written.get();
+      QCOMPARE(settings.cache, cache_in_memory);
+      QCOMPARE(Number(store, "Cache"), 1);  // the stored value never changes
+      QCOMPARE(Number(store, "Startup"), startup_after);
+    }
   }
 
   void WindowPlacement() {
