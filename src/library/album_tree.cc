@@ -36,9 +36,8 @@ void SortSiblings(std::vector<Node>* nodes, const TextOrder& order) {
 
 }  // namespace
 
-NameParts SplitDisplayName(const std::string& display_name, bool remove_the) {
+NameViews SplitDisplayNameViews(std::string_view name, bool remove_the) {
   // One pass finds the first " : " and the first " - "; " : " wins.
-  const std::string_view name = display_name;
   size_t colon = std::string_view::npos, dash = std::string_view::npos;
   for (size_t at = name.find(' ');
        at != std::string_view::npos && at + 2 < name.size();
@@ -51,13 +50,17 @@ NameParts SplitDisplayName(const std::string& display_name, bool remove_the) {
     if (name[at + 1] == '-' && dash == std::string_view::npos) dash = at;
   }
   const size_t cut = colon != std::string_view::npos ? colon : dash;
-  if (cut == std::string_view::npos) return {display_name, display_name};
-  NameParts parts{std::string(name.substr(0, cut)),
-                  std::string(name.substr(cut + 3))};
-  if (remove_the && parts.artist.compare(0, 4, "The ") == 0) {
-    parts.artist.erase(0, 4);
+  if (cut == std::string_view::npos) return {name, name};
+  NameViews parts{name.substr(0, cut), name.substr(cut + 3)};
+  if (remove_the && parts.artist.substr(0, 4) == "The ") {
+    parts.artist.remove_prefix(4);
   }
   return parts;
+}
+
+NameParts SplitDisplayName(const std::string& display_name, bool remove_the) {
+  const NameViews parts = SplitDisplayNameViews(display_name, remove_the);
+  return {std::string(parts.artist), std::string(parts.album)};
 }
 
 namespace {
@@ -71,9 +74,9 @@ struct PlannedPart {
 
 // What stands before the album part of `name`: the artist as spelled and
 // the separator.
-std::string_view ArtistPrefix(const std::string& name, const NameParts& parts) {
-  return std::string_view(name).substr(
-      0, name.size() - std::min(name.size(), parts.album.size()));
+std::string_view ArtistPrefix(std::string_view name, const NameViews& parts) {
+  return name.substr(0,
+                     name.size() - std::min(name.size(), parts.album.size()));
 }
 
 template <typename NameOf>
@@ -81,22 +84,22 @@ PlannedPart PlanRows(int from, int to, const NameOf& name_of, bool remove_the) {
   PlannedPart part;
   // Runs whose rows spell the artist the same way and use one separator are
   // in order already: their album texts differ only after a common prefix.
-  std::string previous;
+  std::string_view previous;  // the rows' names outlive the plan
   std::string_view previous_separator;
   for (int row = from; row < to; ++row) {
     const std::string& name = name_of(row);
-    NameParts parts = SplitDisplayName(name, remove_the);
+    const NameViews parts = SplitDisplayNameViews(name, remove_the);
     const std::string_view separator = ArtistPrefix(name, parts);
     const bool same_bytes = row > from && parts.artist == previous;
     if (row == from ||
         (!same_bytes && CompareWithoutCase(parts.artist, previous) != 0)) {
-      part.artists.push_back({parts.artist, row, {}});
+      part.artists.push_back({std::string(parts.artist), row, {}});
       part.needs_sort.push_back(false);
     } else if (!same_bytes || separator != previous_separator) {
       part.needs_sort.back() = true;
     }
-    part.artists.back().albums.push_back({std::move(parts.album), row});
-    previous = std::move(parts.artist);
+    part.artists.back().albums.push_back({std::string(parts.album), row});
+    previous = parts.artist;
     previous_separator = separator;
   }
   return part;
@@ -119,8 +122,9 @@ std::vector<TreeArtistNode> Plan(int rows, const NameOf& name_of,
       // The same artist on both sides of the seam is one node, as one pass
       // over the rows would have made it.
       const int row = static_cast<int>(starts[p]);
-      const NameParts before = SplitDisplayName(name_of(row - 1), remove_the);
-      const NameParts after = SplitDisplayName(name_of(row), remove_the);
+      const NameViews before =
+          SplitDisplayNameViews(name_of(row - 1), remove_the);
+      const NameViews after = SplitDisplayNameViews(name_of(row), remove_the);
       const bool same_bytes = after.artist == before.artist;
       if (same_bytes || CompareWithoutCase(after.artist, before.artist) == 0) {
         TreeArtistNode& joined = all.artists.back();

@@ -5,6 +5,7 @@
 #define VELLUMIX_LIBRARY_ALBUM_TREE_H_
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "library/album_store.h"
@@ -20,6 +21,13 @@ struct NameParts {
 // parts are the whole name. With `remove_the`, a leading "The " leaves the
 // artist part.
 NameParts SplitDisplayName(const std::string& display_name, bool remove_the);
+
+// The same parts as views into `display_name`.
+struct NameViews {
+  std::string_view artist;
+  std::string_view album;
+};
+NameViews SplitDisplayNameViews(std::string_view display_name, bool remove_the);
 
 struct TreeAlbumNode {
   std::string text;
