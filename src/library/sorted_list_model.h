@@ -26,6 +26,7 @@ class RowKey : private QCollatorSortKey {
   RowKey() : QCollatorSortKey(nullptr) {}
   RowKey(RowKey&& other) noexcept : QCollatorSortKey(nullptr) { swap(other); }
   RowKey& operator=(RowKey&& other) noexcept {
+    if (this == &other) return *this;
     swap(other);
     // Merges mostly move into emptied rows, so this rarely frees a key.
     if (other.made()) {
