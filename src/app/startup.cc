@@ -41,12 +41,16 @@ std::unique_ptr<MainWindow> StartUp(const StartupOptions& options) {
   const QRect placement = ReadWindowPlacement(store, options.screen, &settings);
   // The album cache is read and planned while the window is being built.
   const TempFolderState temp_folder = PrepareTempFolder(options.program_name);
+  std::shared_future<void> guard;
+  if (guard_written.valid()) guard = guard_written.share();
   std::future<PreparedCache> prepared;
   if (settings.cache == 1 && temp_folder == TempFolderState::kUsable) {
     prepared = std::async(
         std::launch::async, [ahead = options.album_cache_ahead,
                              path = AlbumCachePath(options.program_name),
-                             remove_the = settings.remove_the == 1] {
+                             remove_the = settings.remove_the == 1, guard] {
+          // Nothing of the cache is parsed before the guard is on disk.
+          if (guard.valid()) guard.wait();
           return PrepareAlbumCache(path, remove_the, ahead.get());
         });
   } else if (options.album_cache_ahead) {
@@ -57,7 +61,7 @@ std::unique_ptr<MainWindow> StartUp(const StartupOptions& options) {
       std::make_unique<MainWindow>(store, std::move(settings), options.services,
                                    last_browse_folder, temp_folder);
   window->PlaceWindow(placement);
-  if (guard_written.valid()) guard_written.get();  // before the cache is used
+  if (guard.valid()) guard.get();  // before the cache is used
   window->StartLibraryLoad(window->settings().cache == 1,
                            prepared.valid()
                                ? std::optional<PreparedCache>(prepared.get())

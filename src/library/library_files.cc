@@ -82,7 +82,7 @@ bool ReadOpenFile(int fd, FileBytes* contents) {
   while (true) {
     if (have == capacity) {
       if (capacity > kMaxCacheBytes) return false;
-      const size_t grown = capacity * 2 + 4096;
+      const size_t grown = std::min(capacity * 2 + 4096, kMaxCacheBytes + 1);
       auto larger = std::make_unique_for_overwrite<char[]>(grown);
       std::copy_n(contents->data.get(), have, larger.get());
       contents->data = std::move(larger);
@@ -284,7 +284,13 @@ void SortAlbumCache(std::vector<AlbumEntry>* albums) {
 void ReadAlbumCache(const std::string& path, AlbumStore* store) {
   FileBytes contents;
   if (!ReadWholeFile(path, &contents)) return;
-  store->AddSortedAlbums(ReadAlbums(contents.view()));
+  std::vector<AlbumEntry> albums;
+  try {
+    albums = ReadAlbums(contents.view());
+  } catch (const std::bad_alloc&) {
+    return;  // no memory for the cache: the library is scanned instead
+  }
+  store->AddSortedAlbums(std::move(albums));
 }
 
 namespace {
@@ -296,39 +302,71 @@ AlbumTreeModel::TreeNodes PlanTree(const AlbumStore::PreparedRows& rows,
 }
 
 // The rows of the cache and their tree, planned while the store's tables
-// are made.
-PreparedCache ReadPreparedCache(const std::string& path, bool remove_the) {
+// are made; nothing when `contents` is null or no memory is left for it.
+PreparedCache PrepareRead(const FileBytes* contents, bool remove_the) {
   PreparedCache prepared;
   prepared.remove_the = remove_the;
-  FileBytes contents;
-  if (ReadWholeFile(path, &contents)) {
-    prepared.rows = AlbumStore::PrepareRows(
-        ReadAlbums(contents.view()), [&](const AlbumStore::PreparedRows& rows) {
-          prepared.tree = PlanTree(rows, remove_the);
-        });
-  } else {
-    prepared.tree = PlanTree(prepared.rows, remove_the);
+  try {
+    if (contents != nullptr) {
+      prepared.rows =
+          AlbumStore::PrepareRows(ReadAlbums(contents->view()),
+                                  [&](const AlbumStore::PreparedRows& rows) {
+                                    prepared.tree = PlanTree(rows, remove_the);
+                                  });
+      return prepared;
+    }
+  } catch (const std::bad_alloc&) {
+    prepared = {};  // the library is scanned instead
+    prepared.remove_the = remove_the;
   }
+  prepared.tree = PlanTree(prepared.rows, remove_the);
   return prepared;
+}
+
+PreparedCache ReadPreparedCache(const std::string& path, bool remove_the) {
+  FileBytes contents;
+  const bool read = ReadWholeFile(path, &contents);
+  return PrepareRead(read ? &contents : nullptr, remove_the);
 }
 
 }  // namespace
 
 AlbumCacheReadAhead::AlbumCacheReadAhead(std::string path, bool remove_the)
     : path_(std::move(path)), thread_([this, remove_the] {
-        PreparedCache prepared = PrepareAlbumCache(path_, remove_the);
+        // Only the file is read until the cache is taken: its lines are
+        // parsed once the start guard is on disk, so that a cache which
+        // ends the program is never parsed unguarded.
+        FileBytes contents;
+        const bool read = ReadWholeFile(path_, &contents);
+        {
+          std::unique_lock lock(mutex_);
+          taken_.wait(lock, [this] { return taken_now_ || !wanted_; });
+          if (!wanted_) {
+            read_ = true;
+            done_.notify_all();
+            return;
+          }
+        }
+        PreparedCache prepared =
+            PrepareRead(read ? &contents : nullptr, remove_the);
         std::lock_guard lock(mutex_);
         read_ = true;
         if (wanted_) prepared_ = std::move(prepared);
         done_.notify_all();
       }) {}
 
-AlbumCacheReadAhead::~AlbumCacheReadAhead() = default;
+AlbumCacheReadAhead::~AlbumCacheReadAhead() {
+  std::lock_guard lock(mutex_);
+  wanted_ = false;  // a read that was never taken stops waiting
+  taken_.notify_all();
+}
 
 std::optional<PreparedCache> AlbumCacheReadAhead::Take(
     const std::string& path) {
   std::unique_lock lock(mutex_);
   if (path != path_ || !wanted_) return std::nullopt;
+  taken_now_ = true;
+  taken_.notify_all();
   done_.wait(lock, [this] { return read_; });
   wanted_ = false;
   return std::exchange(prepared_, std::nullopt);
@@ -340,6 +378,7 @@ void AlbumCacheReadAhead::Drop() {
     std::lock_guard lock(mutex_);
     wanted_ = false;
     read = std::exchange(prepared_, std::nullopt);
+    taken_.notify_all();
   }
   // Tens of thousands of rows take a while to free.
   if (read) thread_ = std::jthread([read = std::move(read)] {});

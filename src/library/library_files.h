@@ -51,10 +51,10 @@ struct PreparedCache {
   bool remove_the = false;
 };
 
-// The album cache read and planned on a thread of its own from the first
-// moment of the start, before the settings and the temp folder say whether
-// it may be used; the tree with "The " removed or not, as `remove_the`
-// guesses.
+// The album cache read on a thread of its own from the first moment of the
+// start, before the settings and the temp folder say whether it may be
+// used, and parsed and planned once it is taken; the tree with "The "
+// removed or not, as `remove_the` guesses.
 class AlbumCacheReadAhead {
  public:
   AlbumCacheReadAhead(std::string path, bool remove_the);
@@ -63,7 +63,7 @@ class AlbumCacheReadAhead {
   AlbumCacheReadAhead& operator=(const AlbumCacheReadAhead&) = delete;
 
   // What was read, once, when `path` is the file read; none otherwise.
-  // Waits for the read.
+  // Parses it and waits for that: call once the start guard is written.
   std::optional<PreparedCache> Take(const std::string& path);
   // The cache is not wanted: what was read goes, freed off the calling
   // thread, and nothing of it is kept for the rest of the run.
@@ -73,7 +73,9 @@ class AlbumCacheReadAhead {
   const std::string path_;
   std::mutex mutex_;
   std::condition_variable done_;
+  std::condition_variable taken_;
   bool read_ = false;
+  bool taken_now_ = false;
   bool wanted_ = true;
   std::optional<PreparedCache> prepared_;
   std::jthread thread_;  // last, so that it ends before the rest goes

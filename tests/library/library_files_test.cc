@@ -1,6 +1,7 @@
 #include "library/library_files.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QTest>
 
@@ -105,6 +106,23 @@ class LibraryFilesTest : public QObject {
       dropped.Drop();
       QVERIFY(!dropped.Take(path).has_value());
     }
+    // Neither taken nor dropped (a start that ended early): its end does
+    // not wait for a take that never comes.
+    for (int wait_ms : {0, 50}) {
+      AlbumCacheReadAhead untouched(path, false);
+      QTest::qWait(wait_ms);
+    }
+  }
+
+  void CacheTooLargeToBeOursIsNoCache() {
+    // Sparse: a gigabyte of nothing after one good album.
+    const std::string path =
+        home_->MakeFile("huge.002", "A - 1\r\n/m/a\r\n0\r\n5\r\n");
+    QVERIFY(truncate(path.c_str(), (off_t{1} << 30) + 1) == 0);
+    AlbumStore store;
+    ReadAlbumCache(path, &store);
+    QCOMPARE(store.size(), 0);
+    QCOMPARE(PrepareAlbumCache(path, false).rows.size(), size_t{0});
   }
 
   // A FIFO or a folder where the cache should be reads as no cache, at once:
