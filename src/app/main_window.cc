@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <cerrno>
+#include <system_error>
 
 #include "app/album_list_commands.h"
 #include "app/album_tree_view.h"
@@ -438,6 +439,9 @@ void MainWindow::StartLibraryLoad(bool use_cache,
 }
 
 void MainWindow::OnScanFinished(bool found_albums) {
+  // A scan whose end was on its way when the window shut down changes
+  // nothing: an uninstall has deleted the settings it would write.
+  if (shut_down_) return;
   if (!found_albums) {
     services_.prompter->Inform(
         this, tr("Oops").toStdString(),
@@ -486,8 +490,12 @@ void MainWindow::OnLibraryReady(bool fresh_scan) {
     status_->SetText(kListCountPart, tr(TempFolderProblem(temp_folder_)));
   }
   // The mark syncs the settings file to disk; the window does not wait.
-  ready_mark_ =
-      std::jthread([store = store_] { store.WriteNumber("Startup", 1); });
+  const auto mark = [store = store_] { store.WriteNumber("Startup", 1); };
+  try {
+    ready_mark_ = std::jthread(mark);
+  } catch (const std::system_error&) {
+    mark();  // no thread to be had
+  }
   Q_EMIT libraryReady(fresh_scan);
 }
 

@@ -1,5 +1,7 @@
 #include "settings/settings_load.h"
 
+#include <system_error>
+
 #include "common/numbers.h"
 #include "common/text.h"
 
@@ -65,12 +67,18 @@ LoadResult LoadSettings(const SettingsStore& store, QSize screen,
   int32_t startup = 1;
   if (store.SettingAccess(Access::kRead, "Startup", &startup) && startup == 0) {
     settings->cache = 0;
-  } else if (guard_written != nullptr) {
-    // A synced write: the window is built meanwhile.
-    *guard_written = std::async(std::launch::async,
-                                [store] { store.WriteNumber("Startup", 0); });
   } else {
-    store.WriteNumber("Startup", 0);
+    const auto arm = [store] { store.WriteNumber("Startup", 0); };
+    try {
+      // A synced write: the window is built meanwhile.
+      if (guard_written != nullptr) {
+        *guard_written = std::async(std::launch::async, arm);
+        return LoadResult::kContinue;
+      }
+    } catch (const std::system_error&) {
+      // No thread to be had: written here.
+    }
+    arm();
   }
   return LoadResult::kContinue;
 }

@@ -12,6 +12,7 @@
 #include "app/startup.h"
 #include "dialogs/about_box.h"
 #include "dialogs/configuration_dialog.h"
+#include "library/library_loader.h"
 #include "support/fake_prompter.h"
 #include "support/fake_shell.h"
 #include "support/settings_values.h"
@@ -298,6 +299,11 @@ class MainWindowTest : public QObject {
     QVERIFY(!message.owner_visible);  // the window hides first
     QVERIFY(settings_at_message);
     QCOMPARE(quit.count(), 1);
+    QVERIFY(!QDir(QString::fromStdString(store_->MakerFolder())).exists());
+    // A scan whose end was already on its way writes nothing back.
+    Q_EMIT window_->loader()->scanFinished(true);
+    QCoreApplication::processEvents();
+    window_.reset();  // every writer of the window has ended
     QVERIFY(!QDir(QString::fromStdString(store_->MakerFolder())).exists());
   }
 
