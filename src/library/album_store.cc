@@ -39,14 +39,18 @@ AlbumStore::AlbumStore(QObject* parent) : SortedListModel(parent) {
 
 AlbumStore::~AlbumStore() = default;
 
-std::vector<AlbumStore::Row> AlbumStore::MakeRows(
-    std::vector<AlbumEntry> entries) {
+void AlbumStore::HashNames(std::vector<Row>* rows) {
   // A whole library's names are hashed in parts at once.
-  RunInParts(entries.size(), [&](size_t, size_t from, size_t to) {
+  RunInParts(rows->size(), [rows](size_t, size_t from, size_t to) {
     for (size_t i = from; i < to; ++i) {
-      entries[i].folded_hash = FoldedHash(entries[i].display_name);
+      (*rows)[i].folded_hash = FoldedHash((*rows)[i].display_name);
     }
   });
+}
+
+std::vector<AlbumStore::Row> AlbumStore::MakeRows(
+    std::vector<AlbumEntry> entries) {
+  HashNames(&entries);
   return entries;
 }
 
@@ -70,15 +74,17 @@ AlbumStore::PreparedRows AlbumStore::PrepareRows(
     std::vector<AlbumEntry> entries,
     const std::function<void(const PreparedRows&)>& alongside) {
   PreparedRows prepared;
-  prepared.rows_ = MakeRows(std::move(entries));
+  prepared.rows_ = std::move(entries);
+  // `alongside` reads only the rows' names: the hashes and the tables are
+  // made meanwhile, in members of their own. Ended before the rows go.
+  std::jthread beside;
+  if (alongside) beside = std::jthread([&] { alongside(prepared); });
+  HashNames(&prepared.rows_);
   prepared.keyed_ = std::all_of(prepared.rows_.begin(), prepared.rows_.end(),
                                 [](const Row& row) { return row.key.made(); });
-  // The tables are members of their own; `alongside` reads only the rows.
-  std::thread beside;
-  if (alongside) beside = std::thread([&] { alongside(prepared); });
   Reindex(prepared.rows_, 0, /*moved=*/false, &prepared.by_name_,
           &prepared.by_record_);
-  if (beside.joinable()) beside.join();  // before the rows move out
+  beside = {};  // before the rows move out
   return prepared;
 }
 

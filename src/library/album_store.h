@@ -111,6 +111,7 @@ class AlbumStore : public SortedListModel {
                 int role = Qt::DisplayRole) const override;
 
  private:
+  static void HashNames(std::vector<Row>* rows);
   static std::vector<Row> MakeRows(std::vector<AlbumEntry> entries);
   static void EnsureKeys(std::vector<Row>* rows, const TextOrder& order);
   void Merge(std::vector<Row> added, bool all);
