@@ -1,6 +1,7 @@
 #include "library/album_store.h"
 
 #include <algorithm>
+#include <system_error>
 #include <type_traits>
 #include <utility>
 
@@ -78,13 +79,21 @@ AlbumStore::PreparedRows AlbumStore::PrepareRows(
   // `alongside` reads only the rows' names: the hashes and the tables are
   // made meanwhile, in members of their own. Ended before the rows go.
   std::jthread beside;
-  if (alongside) beside = std::jthread([&] { alongside(prepared); });
+  bool after = false;
+  if (alongside) {
+    try {
+      beside = std::jthread([&] { alongside(prepared); });
+    } catch (const std::system_error&) {
+      after = true;  // no thread to be had
+    }
+  }
   HashNames(&prepared.rows_);
   prepared.keyed_ = std::all_of(prepared.rows_.begin(), prepared.rows_.end(),
                                 [](const Row& row) { return row.key.made(); });
   Reindex(prepared.rows_, 0, /*moved=*/false, &prepared.by_name_,
           &prepared.by_record_);
   beside = {};  // before the rows move out
+  if (after) alongside(prepared);
   return prepared;
 }
 
