@@ -33,14 +33,20 @@ void RunTasks(size_t count, const Task& task) {
   for (size_t i : refused) task(i);
 }
 
+// How many parts `n` units make at `per_part` or more each: at least one,
+// at most as many as the machine runs at once and kMaxParts.
+inline size_t PartCount(size_t n, size_t per_part) {
+  return std::clamp<size_t>(
+      std::min<size_t>(n / per_part, std::thread::hardware_concurrency()), 1,
+      kMaxParts);
+}
+
 // Runs `part(i, from, to)` for the i-th part of [0, n), up to kMaxParts at
 // once, the first on the calling thread; fewer than a few thousand rows stay
 // in one part. Returns where the parts begin.
 template <typename Part>
 std::vector<size_t> RunInParts(size_t n, const Part& part) {
-  const size_t parts = std::clamp<size_t>(
-      std::min<size_t>(n / kRowsPerPart, std::thread::hardware_concurrency()),
-      1, kMaxParts);
+  const size_t parts = PartCount(n, kRowsPerPart);
   std::vector<size_t> starts;
   for (size_t i = 0; i < parts; ++i) starts.push_back(n * i / parts);
   RunTasks(parts,

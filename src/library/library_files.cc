@@ -8,7 +8,6 @@
 #include <atomic>
 #include <memory>
 #include <new>
-#include <thread>
 #include <utility>
 
 #include "common/atomic_file.h"
@@ -62,10 +61,7 @@ bool ReadOpenFile(int fd, FileBytes* contents) {
   const size_t expected = static_cast<size_t>(info.st_size);
   size_t capacity = expected + 1;
   contents->data = std::make_unique_for_overwrite<char[]>(capacity);
-  const size_t parts =
-      std::clamp<size_t>(std::min<size_t>(expected / kBytesPerPart,
-                                          std::thread::hardware_concurrency()),
-                         1, kMaxParts);
+  const size_t parts = PartCount(expected, kBytesPerPart);
   std::vector<size_t> ends(parts);
   RunTasks(parts, [&](size_t i) {
     ends[i] = ReadRange(fd, contents->data.get(), expected * i / parts,
