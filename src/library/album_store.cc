@@ -1,7 +1,6 @@
 #include "library/album_store.h"
 
 #include <algorithm>
-#include <system_error>
 #include <type_traits>
 #include <utility>
 
@@ -77,23 +76,16 @@ AlbumStore::PreparedRows AlbumStore::PrepareRows(
   PreparedRows prepared;
   prepared.rows_ = std::move(entries);
   // `alongside` reads only the rows' names: the hashes and the tables are
-  // made meanwhile, in members of their own. Ended before the rows go.
-  std::jthread beside;
-  bool after = false;
-  if (alongside) {
-    try {
-      beside = std::jthread([&] { alongside(prepared); });
-    } catch (const std::system_error&) {
-      after = true;  // no thread to be had
-    }
-  }
-  HashNames(&prepared.rows_);
-  prepared.keyed_ = std::all_of(prepared.rows_.begin(), prepared.rows_.end(),
-                                [](const Row& row) { return row.key.made(); });
-  Reindex(prepared.rows_, 0, /*moved=*/false, &prepared.by_name_,
-          &prepared.by_record_);
-  beside = {};  // before the rows move out
-  if (after) alongside(prepared);
+  // made meanwhile, in members of their own. Both end before the rows go.
+  RunTasks(alongside ? 2 : 1, [&](size_t task) {
+    if (task == 1) return alongside(prepared);
+    HashNames(&prepared.rows_);
+    prepared.keyed_ =
+        std::all_of(prepared.rows_.begin(), prepared.rows_.end(),
+                    [](const Row& row) { return row.key.made(); });
+    Reindex(prepared.rows_, 0, /*moved=*/false, &prepared.by_name_,
+            &prepared.by_record_);
+  });
   return prepared;
 }
 
