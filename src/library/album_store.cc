@@ -70,6 +70,12 @@ void AlbumStore::SortEntries(std::vector<AlbumEntry>* entries) {
   });
 }
 
+void AlbumStore::DropKeys(std::vector<AlbumEntry>* entries) {
+  RunInParts(entries->size(), [entries](size_t, size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) (*entries)[i].key = RowKey();
+  });
+}
+
 AlbumStore::PreparedRows AlbumStore::PrepareRows(
     std::vector<AlbumEntry> entries,
     const std::function<void(const PreparedRows&)>& alongside) {

@@ -61,6 +61,9 @@ class AlbumStore : public SortedListModel {
   // Puts `entries` in the store's order, making the keys that are missing;
   // equal names keep their order. Any thread.
   static void SortEntries(std::vector<AlbumEntry>* entries);
+  // Frees the entries' keys, in parts at once. Rows without keys are keyed
+  // again only if a merge needs them. Any thread.
+  static void DropKeys(std::vector<AlbumEntry>* entries);
   // `entries` must be in the store's order. Any thread. `alongside`, when
   // given, runs on the rows while their look-up tables are made.
   static PreparedRows PrepareRows(

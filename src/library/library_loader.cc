@@ -146,6 +146,11 @@ void LibraryLoader::OnScanComplete(int generation) {
           QMetaObject::invokeMethod(
               this, [this] { TakeIndexRecords(); }, Qt::QueuedConnection);
         }
+        // The rows are in order now. Their keys, a tenth of what a library
+        // holds, are made again only if a merge needs them, as for rows read
+        // from the cache; their pages go back before the tree is planned.
+        AlbumStore::DropKeys(&albums);
+        malloc_trim(0);
         SortedAlbums sorted;
         const int rows = static_cast<int>(albums.size());
         sorted.plan = {

@@ -126,6 +126,33 @@ class AlbumStoreTest : public QObject {
     }
   }
 
+  void RowsWithoutTheirKeysStillMergeInOrder() {
+    // A first load drops the keys once its rows are sorted; a later merge
+    // must make them again, for the old rows as for the new.
+    std::vector<AlbumEntry> entries;
+    uint32_t state = 11;
+    for (int i = 0; i < 13001; ++i) {
+      state = state * 1103515245u + 12345u;
+      entries.push_back(Entry("album " + std::to_string(state >> 8)));
+    }
+    AlbumStore::SortEntries(&entries);
+    AlbumStore::DropKeys(&entries);
+    QVERIFY(std::none_of(entries.begin(), entries.end(),
+                         [](const AlbumEntry& e) { return e.key.made(); }));
+    AlbumStore store;
+    store.AddPreparedRows(AlbumStore::PrepareRows(std::move(entries)));
+    store.AddAlbums(Entries({"album 5", "Album 0", "zulu", "ALBUM 99"}));
+    QCOMPARE(store.size(), 13005);
+    const TextOrder order;
+    for (int row = 1; row < store.size(); ++row) {
+      QVERIFY2(order.Compare(store.DisplayName(row - 1),
+                             store.DisplayName(row)) <= 0,
+               qPrintable(QString::number(row)));
+    }
+    QCOMPARE(store.FindAlbum("zulu"), store.size() - 1);
+    QCOMPARE(store.FindAlbum("album 0"), 0);
+  }
+
   void MergesCarrySelectionAndPersistentIndexes_data() {
     QTest::addColumn<bool>("queued");
     QTest::newRow("added at once") << false;
