@@ -374,6 +374,7 @@ void ScanWalk::Flush(uint32_t now) {
     batch = {};
     return;
   }
+  batch.Seal();
   deliver(std::exchange(batch, {}));
   last_delivery = now;
 }
@@ -420,6 +421,8 @@ void ScanBatch::AppendTrackLine(std::string_view name, std::string* lines) {
   *lines += name;
   *lines += "\r\n";
 }
+
+void ScanBatch::Seal() { tracks_.shrink_to_fit(); }
 
 void ScanBatch::ReleaseAlbums() {
   names_ = {};

@@ -72,6 +72,8 @@ class ScanBatch {
   // The track line of the entry `name` at the end of `lines`; a name
   // holding CR or LF makes none.
   static void AppendTrackLine(std::string_view name, std::string* lines);
+  // Gives back what the track lines' growth left unused.
+  void Seal();
   // Frees what the records were made of; the track lines stay where they
   // are.
   void ReleaseAlbums();
