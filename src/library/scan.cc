@@ -356,8 +356,12 @@ void ScanWalk::Advance() {
       continue;
     }
     cursor.pop_back();
-    // Every folder below has been listed: they can go.
-    std::vector<std::shared_ptr<ScanFolderNode>>().swap(folder->subfolders);
+    // Every folder below has been listed and passed: it can go, with them.
+    if (cursor.empty()) {
+      std::vector<std::shared_ptr<ScanFolderNode>>().swap(folder->subfolders);
+    } else {
+      cursor.back().folder->subfolders[cursor.back().next - 1].reset();
+    }
   }
 }
 
