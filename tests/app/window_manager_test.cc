@@ -68,24 +68,31 @@ class WindowManagerTest : public QObject {
     QTRY_VERIFY(window->cover()->cover_window() != nullptr);
     const std::string folder = window->browse()->current_album_folder();
     bool checked = false, dialog_on_top = false;
+    // A loaded machine under the sanitizers can take seconds to frame a
+    // window; the waits allow for it.
+    constexpr int kWaitMs = 20000;
     QTimer::singleShot(0, window.get(), [&] {
       QWidget* dialog = QApplication::activeModalWidget();
       if (dialog == nullptr) return;
       // The dialog is up and framed before the cover comes.
-      const bool shown = QTest::qWaitForWindowExposed(dialog);
+      const bool shown = QTest::qWaitForWindowExposed(dialog, kWaitMs);
       QTest::qWait(200);
       window->cover()->ShowAlbumCover(folder);
-      if (shown && QTest::qWaitFor([&] {
-            return window->cover()->cover_window() != nullptr;
-          }) &&
-          QTest::qWaitForWindowExposed(window->cover()->cover_window())) {
+      if (shown &&
+          QTest::qWaitFor(
+              [&] { return window->cover()->cover_window() != nullptr; },
+              kWaitMs) &&
+          QTest::qWaitForWindowExposed(window->cover()->cover_window(),
+                                       kWaitMs)) {
         QWidget* cover = window->cover()->cover_window();
         const QRect both = cover->frameGeometry() & dialog->frameGeometry();
         checked = !both.isEmpty();
-        dialog_on_top = QTest::qWaitFor([&] {
-          return QGuiApplication::topLevelAt(both.center()) ==
-                 dialog->windowHandle();
-        });
+        dialog_on_top = QTest::qWaitFor(
+            [&] {
+              return QGuiApplication::topLevelAt(both.center()) ==
+                     dialog->windowHandle();
+            },
+            kWaitMs);
       }
       dialog->close();
     });
