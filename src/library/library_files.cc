@@ -402,19 +402,28 @@ void ScannedTracks::Keep(std::unique_ptr<ScanBatch> batch,
   sorted_ = false;
 }
 
+namespace {
+
+bool ByRecord(const std::pair<const AlbumRecord*, std::string_view>& a,
+              const std::pair<const AlbumRecord*, std::string_view>& b) {
+  return std::less<const AlbumRecord*>()(a.first, b.first);
+}
+
+}  // namespace
+
+void ScannedTracks::Prepare() {
+  if (sorted_) return;
+  StableSortInParts(&lines_, ByRecord);
+  sorted_ = true;
+}
+
 std::string_view ScannedTracks::Lines(const AlbumRecord* record) {
-  const auto by_record = [](const auto& a, const auto& b) {
-    return std::less<const AlbumRecord*>()(a.first, b.first);
-  };
-  if (!sorted_) {
-    std::sort(lines_.begin(), lines_.end(), by_record);
-    sorted_ = true;
-  }
+  Prepare();
   const auto found =
       std::lower_bound(lines_.begin(), lines_.end(),
                        std::pair<const AlbumRecord*, std::string_view>(
                            record, std::string_view()),
-                       by_record);
+                       ByRecord);
   if (found == lines_.end() || found->first != record) return {};
   return found->second;
 }
@@ -430,12 +439,15 @@ std::vector<AlbumRef> StoreRecords(const AlbumStore& store) {
 
 std::vector<IndexedAlbum> TrackIndexSnapshot(std::vector<AlbumRef> records,
                                              ScannedTracks* tracks) {
-  std::vector<IndexedAlbum> albums;
-  albums.reserve(records.size());
-  for (AlbumRef& record : records) {
-    const std::string_view lines = tracks->Lines(record.get());
-    albums.push_back({std::move(record), lines});
-  }
+  // Each look-up is a few cache misses; a whole library's run in parts.
+  tracks->Prepare();
+  std::vector<IndexedAlbum> albums(records.size());
+  RunInParts(records.size(), [&](size_t, size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+      albums[i].track_lines = tracks->Lines(records[i].get());
+      albums[i].record = std::move(records[i]);
+    }
+  });
   return albums;
 }
 
