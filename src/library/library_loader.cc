@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <QMetaObject>
+#include <future>
 
 namespace vellumix {
 
@@ -130,40 +131,41 @@ void LibraryLoader::OnScanComplete(int generation) {
   // starts as soon as that is known, while the rows and the tree are made.
   const bool index_first = !index_path_.empty() && store_->size() == 0;
   sorter_ = std::jthread();  // one that ran for an older load
-  sorter_ =
-      std::jthread([this, generation, remove_the = remove_the_, index_first,
-                    albums = std::exchange(waiting_, {})]() mutable {
-        AlbumStore::SortEntries(&albums);
-        if (index_first) {
-          std::vector<AlbumRef> records;
-          records.reserve(albums.size());
-          for (const AlbumEntry& album : albums)
-            records.push_back(album.record);
-          {
-            std::lock_guard lock(inbox_mutex_);
-            inbox_index_.emplace(generation, std::move(records));
-          }
-          QMetaObject::invokeMethod(
-              this, [this] { TakeIndexRecords(); }, Qt::QueuedConnection);
-        }
-        // The rows are in order now. Their keys, a tenth of what a library
-        // holds, are made again only if a merge needs them, as for rows read
-        // from the cache; their pages go back before the tree is planned.
-        AlbumStore::DropKeys(&albums);
-        malloc_trim(0);
-        SortedAlbums sorted;
-        const int rows = static_cast<int>(albums.size());
-        sorted.plan = {
-            AlbumTreeModel::MakeNodes(PlanAlbumTree(albums, remove_the), rows),
-            remove_the};
-        sorted.rows = AlbumStore::PrepareRows(std::move(albums));
-        {
-          std::lock_guard lock(inbox_mutex_);
-          inbox_sorted_.emplace(generation, std::move(sorted));
-        }
-        QMetaObject::invokeMethod(
-            this, [this] { TakeSortedAlbums(); }, Qt::QueuedConnection);
-      });
+  // The writer readies its look-up while the albums are sorted, and takes
+  // their order straight from the sorter.
+  std::promise<std::vector<AlbumRef>> index_order;
+  if (index_first) {
+    StartIndexWriter(index_order.get_future(), index_path_,
+                     current_->stop.get_token());
+  }
+  sorter_ = std::jthread([this, generation, remove_the = remove_the_,
+                          index_first, index_order = std::move(index_order),
+                          albums = std::exchange(waiting_, {})]() mutable {
+    AlbumStore::SortEntries(&albums);
+    if (index_first) {
+      std::vector<AlbumRef> records;
+      records.reserve(albums.size());
+      for (const AlbumEntry& album : albums) records.push_back(album.record);
+      index_order.set_value(std::move(records));
+    }
+    // The rows are in order now. Their keys, a tenth of what a library
+    // holds, are made again only if a merge needs them, as for rows read
+    // from the cache; their pages go back before the tree is planned.
+    AlbumStore::DropKeys(&albums);
+    malloc_trim(0);
+    SortedAlbums sorted;
+    const int rows = static_cast<int>(albums.size());
+    sorted.plan = {
+        AlbumTreeModel::MakeNodes(PlanAlbumTree(albums, remove_the), rows),
+        remove_the};
+    sorted.rows = AlbumStore::PrepareRows(std::move(albums));
+    {
+      std::lock_guard lock(inbox_mutex_);
+      inbox_sorted_.emplace(generation, std::move(sorted));
+    }
+    QMetaObject::invokeMethod(
+        this, [this] { TakeSortedAlbums(); }, Qt::QueuedConnection);
+  });
 }
 
 template <typename T>
@@ -189,11 +191,6 @@ void LibraryLoader::TakeSortedAlbums() {
   ReportScanFinished(current_->id);
 }
 
-void LibraryLoader::TakeIndexRecords() {
-  std::optional<std::vector<AlbumRef>> records = TakeCurrent(&inbox_index_);
-  if (records) StartIndexWriter(std::move(*records), index_path_);
-}
-
 void LibraryLoader::ReportScanFinished(int generation) {
   // The library-ready work follows in a pass of its own, so that the window
   // thread is never held for both at once.
@@ -208,18 +205,30 @@ void LibraryLoader::ReportScanFinished(int generation) {
 }
 
 void LibraryLoader::StartTrackIndex(std::string path) {
-  StartIndexWriter(StoreRecords(*store_), std::move(path));
+  std::promise<std::vector<AlbumRef>> records;
+  records.set_value(StoreRecords(*store_));
+  StartIndexWriter(records.get_future(), std::move(path), {});
 }
 
-void LibraryLoader::StartIndexWriter(std::vector<AlbumRef> records,
-                                     std::string path) {
+void LibraryLoader::StartIndexWriter(std::future<std::vector<AlbumRef>> order,
+                                     std::string path,
+                                     std::stop_token load_stopped) {
   // The lines stay in the scan's batches, which the writer keeps.
   auto tracks = std::make_shared<ScannedTracks>(
       std::exchange(scanned_tracks_, ScannedTracks()));
   index_writer_ = std::jthread();  // stops and joins the one before
-  index_writer_ =
-      std::jthread([this, tracks, records = std::move(records),
-                    path = std::move(path)](std::stop_token stop) mutable {
+  index_writer_ = std::jthread(
+      [this, tracks, order = std::move(order), path = std::move(path),
+       load_stopped = std::move(load_stopped)](std::stop_token stop) mutable {
+        tracks->Prepare();
+        std::vector<AlbumRef> records;
+        try {
+          records = order.get();
+        } catch (const std::future_error&) {
+          return;  // the order never came
+        }
+        // A load that another replaced writes no index of its own.
+        if (load_stopped.stop_requested()) return;
         const bool written = WriteTrackIndex(
             TrackIndexSnapshot(std::move(records), tracks.get()), path, stop);
         if (!stop.stop_requested()) {

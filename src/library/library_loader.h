@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <atomic>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -100,8 +101,10 @@ class LibraryLoader : public QObject {
   // inbox is empty or holds an older load's.
   template <typename T>
   std::optional<T> TakeCurrent(std::optional<std::pair<int, T>>* inbox);
-  void TakeIndexRecords();
-  void StartIndexWriter(std::vector<AlbumRef> records, std::string path);
+  // Writes the index of the albums whose records `order` brings, unless
+  // `load_stopped` is requested by then.
+  void StartIndexWriter(std::future<std::vector<AlbumRef>> order,
+                        std::string path, std::stop_token load_stopped);
   void TakeSortedAlbums();
   void ReportScanFinished(int generation);
 
@@ -125,8 +128,6 @@ class LibraryLoader : public QObject {
   std::mutex inbox_mutex_;
   std::vector<std::pair<int, ScanBatch>> inbox_batches_;
   std::optional<std::pair<int, SortedAlbums>> inbox_sorted_;
-  // The records of a scan's albums in store order, for its index.
-  std::optional<std::pair<int, std::vector<AlbumRef>>> inbox_index_;
 };
 
 }  // namespace vellumix
