@@ -129,7 +129,8 @@ void LibraryLoader::OnScanComplete(int generation) {
   // Sorting and planning every album at once takes longer than the window
   // thread may be held. The index needs only the order, so its writing
   // starts as soon as that is known, while the rows and the tree are made.
-  const bool index_first = !index_path_.empty() && store_->size() == 0;
+  const bool into_empty = store_->size() == 0;
+  const bool index_first = !index_path_.empty() && into_empty;
   sorter_ = std::jthread();  // one that ran for an older load
   // The writer readies its look-up while the albums are sorted, and takes
   // their order straight from the sorter.
@@ -138,34 +139,39 @@ void LibraryLoader::OnScanComplete(int generation) {
     StartIndexWriter(index_order.get_future(), index_path_,
                      current_->stop.get_token());
   }
-  sorter_ = std::jthread([this, generation, remove_the = remove_the_,
-                          index_first, index_order = std::move(index_order),
-                          albums = std::exchange(waiting_, {})]() mutable {
-    AlbumStore::SortEntries(&albums);
-    if (index_first) {
-      std::vector<AlbumRef> records;
-      records.reserve(albums.size());
-      for (const AlbumEntry& album : albums) records.push_back(album.record);
-      index_order.set_value(std::move(records));
-    }
-    // The rows are in order now. Their keys, a tenth of what a library
-    // holds, are made again only if a merge needs them, as for rows read
-    // from the cache; their pages go back before the tree is planned.
-    AlbumStore::DropKeys(&albums);
-    malloc_trim(0);
-    SortedAlbums sorted;
-    const int rows = static_cast<int>(albums.size());
-    sorted.plan = {
-        AlbumTreeModel::MakeNodes(PlanAlbumTree(albums, remove_the), rows),
-        remove_the};
-    sorted.rows = AlbumStore::PrepareRows(std::move(albums));
-    {
-      std::lock_guard lock(inbox_mutex_);
-      inbox_sorted_.emplace(generation, std::move(sorted));
-    }
-    QMetaObject::invokeMethod(
-        this, [this] { TakeSortedAlbums(); }, Qt::QueuedConnection);
-  });
+  sorter_ =
+      std::jthread([this, generation, remove_the = remove_the_, into_empty,
+                    index_first, index_order = std::move(index_order),
+                    albums = std::exchange(waiting_, {})]() mutable {
+        AlbumStore::SortEntries(&albums);
+        if (index_first) {
+          std::vector<AlbumRef> records;
+          records.reserve(albums.size());
+          for (const AlbumEntry& album : albums)
+            records.push_back(album.record);
+          index_order.set_value(std::move(records));
+        }
+        // The rows are in order now. Their keys, a tenth of what a library
+        // holds, are made again only if a merge needs them, as for rows read
+        // from the cache; their pages go back before the tree is planned. Rows
+        // that join others are merged, and keep them.
+        if (into_empty) {
+          AlbumStore::DropKeys(&albums);
+          malloc_trim(0);
+        }
+        SortedAlbums sorted;
+        const int rows = static_cast<int>(albums.size());
+        sorted.plan = {
+            AlbumTreeModel::MakeNodes(PlanAlbumTree(albums, remove_the), rows),
+            remove_the};
+        sorted.rows = AlbumStore::PrepareRows(std::move(albums));
+        {
+          std::lock_guard lock(inbox_mutex_);
+          inbox_sorted_.emplace(generation, std::move(sorted));
+        }
+        QMetaObject::invokeMethod(
+            this, [this] { TakeSortedAlbums(); }, Qt::QueuedConnection);
+      });
 }
 
 template <typename T>
