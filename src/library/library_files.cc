@@ -413,7 +413,8 @@ bool ByRecord(const std::pair<const AlbumRecord*, std::string_view>& a,
 
 void ScannedTracks::Prepare() {
   if (sorted_) return;
-  StableSortInParts(&lines_, ByRecord);
+  // On one thread: it runs while the albums are sorted in parts.
+  std::sort(lines_.begin(), lines_.end(), ByRecord);
   sorted_ = true;
 }
 
