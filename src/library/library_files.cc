@@ -418,8 +418,13 @@ void ScannedTracks::Prepare() {
   sorted_ = true;
 }
 
-std::string_view ScannedTracks::Lines(const AlbumRecord* record) {
-  Prepare();
+std::string_view ScannedTracks::Lines(const AlbumRecord* record) const {
+  if (!sorted_) {
+    const auto found = std::find_if(
+        lines_.begin(), lines_.end(),
+        [record](const auto& line) { return line.first == record; });
+    return found == lines_.end() ? std::string_view() : found->second;
+  }
   const auto found =
       std::lower_bound(lines_.begin(), lines_.end(),
                        std::pair<const AlbumRecord*, std::string_view>(

@@ -92,11 +92,10 @@ class ScannedTracks {
   // Keeps the track lines of `batch`, whose albums became `albums`.
   void Keep(std::unique_ptr<ScanBatch> batch,
             const std::vector<AlbumEntry>& albums);
-  // Makes the look-up ready. Lines then only reads, and may run on several
-  // threads.
+  // Makes the look-up ready; before, each look-up reads every album.
   void Prepare();
   // The track lines of `record`; none when no batch brought it.
-  std::string_view Lines(const AlbumRecord* record);
+  std::string_view Lines(const AlbumRecord* record) const;
 
  private:
   std::vector<std::unique_ptr<ScanBatch>> batches_;

@@ -3,9 +3,29 @@
 #include <malloc.h>
 
 #include <QMetaObject>
+#include <chrono>
 #include <future>
 
 namespace vellumix {
+namespace {
+
+// What `order` brings; none once `stop` is requested, or when it never
+// comes.
+std::optional<std::vector<AlbumRef>> AwaitOrder(
+    std::future<std::vector<AlbumRef>>* order, const std::stop_token& stop) {
+  // A stop cannot wake a future's wait, so the wait looks up now and then.
+  while (order->wait_for(std::chrono::milliseconds(5)) ==
+         std::future_status::timeout) {
+    if (stop.stop_requested()) return std::nullopt;
+  }
+  try {
+    return order->get();
+  } catch (const std::future_error&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
 
 LibraryLoader::LibraryLoader(AlbumStore* store, QObject* parent)
     : QObject(parent), store_(store) {}
@@ -226,21 +246,24 @@ void LibraryLoader::StartIndexWriter(std::future<std::vector<AlbumRef>> order,
   index_writer_ = std::jthread(
       [this, tracks, order = std::move(order), path = std::move(path),
        load_stopped = std::move(load_stopped)](std::stop_token stop) mutable {
+        // A newer writer stops this one; so does a load that replaces the
+        // one whose index this is.
+        std::stop_source either;
+        const std::stop_callback replaced(stop, [&] { either.request_stop(); });
+        const std::stop_callback reloaded(load_stopped,
+                                          [&] { either.request_stop(); });
         tracks->Prepare();
-        std::vector<AlbumRef> records;
-        try {
-          records = order.get();
-        } catch (const std::future_error&) {
-          return;  // the order never came
-        }
-        // A load that another replaced writes no index of its own.
-        if (load_stopped.stop_requested()) return;
-        const bool written = WriteTrackIndex(
-            TrackIndexSnapshot(std::move(records), tracks.get()), path, stop);
-        if (!stop.stop_requested()) {
-          QMetaObject::invokeMethod(
-              this, [this, written] { Q_EMIT trackIndexWritten(written); },
-              Qt::QueuedConnection);
+        std::optional<std::vector<AlbumRef>> records =
+            AwaitOrder(&order, either.get_token());
+        if (records) {
+          const bool written = WriteTrackIndex(
+              TrackIndexSnapshot(std::move(*records), tracks.get()), path,
+              either.get_token());
+          if (!either.stop_requested()) {
+            QMetaObject::invokeMethod(
+                this, [this, written] { Q_EMIT trackIndexWritten(written); },
+                Qt::QueuedConnection);
+          }
         }
         // The scan's track lines are the largest thing a load leaves behind;
         // their pages go back to the system, not to a heap that keeps them.

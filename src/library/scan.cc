@@ -122,8 +122,8 @@ struct ScanThreadTools {
 }  // namespace
 
 // A folder of a walk, from its queueing until the walk's albums have passed
-// it. Its parent outlives it: a folder leaves the walk only after every
-// folder below it has been listed.
+// it. Its `parent` lives at least until it is listed: a folder leaves the
+// walk only after every folder below it has been listed.
 struct ScanFolderNode {
   ScanFolderNode* parent = nullptr;
   // Set when it is listed: a queued folder costs little more than its name.
