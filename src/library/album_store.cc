@@ -1,6 +1,8 @@
 #include "library/album_store.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <type_traits>
 #include <utility>
 
@@ -217,9 +219,21 @@ void AlbumStore::ClearAlbumStore() {
   disposer_ = std::jthread();  // the rows of a clear before
   disposer_ = std::jthread(
       [rows = std::move(rows), queue = std::move(queue)]() mutable {
-        rows.clear();
-        queue.clear();
+        FreeInSlices(&rows);
+        FreeInSlices(&queue);
       });
+}
+
+void AlbumStore::FreeInSlices(std::vector<Row>* rows) {
+  // The rows' blocks come from the window thread's heap, which the next
+  // load fills meanwhile. Freed in one run, they would hold that heap's lock
+  // against the window thread for many milliseconds at a time.
+  constexpr size_t kSlice = 512;
+  while (!rows->empty()) {
+    rows->resize(rows->size() - std::min(rows->size(), kSlice));
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  *rows = {};
 }
 
 void AlbumStore::SetRowIcon(const QVariant& icon) {
