@@ -217,19 +217,21 @@ void AlbumStore::ClearAlbumStore() {
   endResetModel();
   if (rows.empty() && queue.empty()) return;
   disposer_ = std::jthread();  // the rows of a clear before
-  disposer_ = std::jthread(
-      [rows = std::move(rows), queue = std::move(queue)]() mutable {
-        FreeInSlices(&rows);
-        FreeInSlices(&queue);
-      });
+  disposer_ = std::jthread([rows = std::move(rows), queue = std::move(queue)](
+                               std::stop_token stop) mutable {
+    FreeInSlices(&rows, stop);
+    FreeInSlices(&queue, stop);
+  });
 }
 
-void AlbumStore::FreeInSlices(std::vector<Row>* rows) {
+void AlbumStore::FreeInSlices(std::vector<Row>* rows,
+                              const std::stop_token& stop) {
   // The rows' blocks come from the window thread's heap, which the next
   // load fills meanwhile. Freed in one run, they would hold that heap's lock
-  // against the window thread for many milliseconds at a time.
+  // against the window thread for many milliseconds at a time. Once the
+  // window thread waits for the rest, it goes at once.
   constexpr size_t kSlice = 512;
-  while (!rows->empty()) {
+  while (!rows->empty() && !stop.stop_requested()) {
     rows->resize(rows->size() - std::min(rows->size(), kSlice));
     std::this_thread::sleep_for(std::chrono::microseconds(100));
   }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -117,8 +118,9 @@ class AlbumStore : public SortedListModel {
   static void HashNames(std::vector<Row>* rows);
   static std::vector<Row> MakeRows(std::vector<AlbumEntry> entries);
   static void EnsureKeys(std::vector<Row>* rows, const TextOrder& order);
-  // Frees `rows` a slice at a time, off the window thread.
-  static void FreeInSlices(std::vector<Row>* rows);
+  // Frees `rows` a slice at a time, off the window thread; the rest at once
+  // when `stop` is requested.
+  static void FreeInSlices(std::vector<Row>* rows, const std::stop_token& stop);
   void Merge(std::vector<Row> added, bool all);
   // Brings the look-ups of `rows` up to date after rows were added from
   // `old_size` on, and the rows before it `moved` or not.

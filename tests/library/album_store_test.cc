@@ -285,6 +285,28 @@ class AlbumStoreTest : public QObject {
     QCOMPARE(held->folder_path, std::string("/music/Held"));
   }
 
+  void ClearedRowsAreFreedAlsoWhenClearedAgainAtOnce() {
+    // The rows go a slice at a time; a second clear while they go takes
+    // what is left at once, and no row is left behind or freed twice.
+    AlbumStore store;
+    std::vector<std::weak_ptr<const AlbumRecord>> first;
+    std::vector<AlbumEntry> entries;
+    for (int i = 0; i < 5000; ++i) {
+      entries.push_back(Entry("album " + std::to_string(i)));
+      first.push_back(entries.back().record);
+    }
+    store.AddAlbums(std::move(entries));
+    store.ClearAlbumStore();
+    const AlbumEntry later = Entry("later");
+    const std::weak_ptr<const AlbumRecord> second = later.record;
+    store.AddAlbum(later.display_name, later.record);
+    store.ClearAlbumStore();  // the first rows may still be going
+    QVERIFY(std::all_of(first.begin(), first.end(),
+                        [](const auto& record) { return record.expired(); }));
+    QCOMPARE(store.size(), 0);
+    QTRY_COMPARE(second.use_count(), 1);  // only `later` holds it then
+  }
+
   void NewestFirst() {
     AlbumRecord old_one, new_one, same;
     old_one.folder_time = 5;
