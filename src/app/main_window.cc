@@ -612,26 +612,27 @@ void MainWindow::SwitchToTreeOrList(int view) {
   const bool list = view == static_cast<int>(View::kList);
   if (list)
     contents_view_->contents()->Reset(contents_view_->contents()->form());
-  const bool changed = settings_.default_view != view;
-  settings_.default_view = view;
+  SetDefaultView(view);
   album_list_->setVisible(list);
   album_tree_->setVisible(!list);
   LayOut();
-  // A synced write, which can wait behind a track index going to disk: the
-  // view that library-ready shows is already the one on file.
-  if (changed) store_.WriteNumber("DefaultView", view);
   CheckView(view);
 }
 
 void MainWindow::SwitchToJukebox() {
   const int view = static_cast<int>(View::kJukebox);
-  const bool changed = settings_.default_view != view;
-  settings_.default_view = view;
+  SetDefaultView(view);
   settings_.splitter_position = 0;
   LayOut();
   CheckView(view);
-  if (changed) store_.WriteNumber("DefaultView", view);
   album_tree_->SelectItem(album_tree_->music_root());
+}
+
+void MainWindow::SetDefaultView(int view) {
+  // A synced write, which can wait behind a track index going to disk: the
+  // view that library-ready shows is already the one on file.
+  if (settings_.default_view != view) store_.WriteNumber("DefaultView", view);
+  settings_.default_view = view;
 }
 
 void MainWindow::CheckView(int view) {

@@ -159,6 +159,9 @@ class MainWindow : public QMainWindow {
   void ShowAlbumCount();
   void SwitchToTreeOrList(int view);
   void SwitchToJukebox();
+  // Keeps `view` as the default view, written to the settings when it
+  // changes.
+  void SetDefaultView(int view);
   void CheckView(int view);
   void ShowOptions(int page);
   void ShowAbout();
