@@ -1,6 +1,7 @@
 #include "library/library_files.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,11 +24,42 @@ namespace {
 
 bool Writable(std::string_view text) { return !HoldsLineBreak(text); }
 
-// A file's bytes, in a buffer that is not cleared before they arrive.
-struct FileBytes {
-  std::unique_ptr<char[]> data;
-  size_t size = 0;
-  std::string_view view() const { return {data.get(), size}; }
+// A file's bytes, in pages of their own that are not cleared before the
+// bytes arrive. Freed, they go back to the system at once: in a heap, a
+// cache's megabytes would stay resident under what is made from them.
+class FileBytes {
+ public:
+  FileBytes() = default;
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+  ~FileBytes() { Free(); }
+
+  // Room for `capacity` bytes, the bytes held so far kept; throws
+  // std::bad_alloc when the system has no room.
+  void Reserve(size_t capacity) {
+    void* pages = data_ == nullptr
+                      ? mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
+                             MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+                      : mremap(data_, capacity_, capacity, MREMAP_MAYMOVE);
+    if (pages == MAP_FAILED) throw std::bad_alloc();
+    data_ = static_cast<char*>(pages);
+    capacity_ = capacity;
+  }
+  void Free() {
+    if (data_ != nullptr) munmap(data_, capacity_);
+    data_ = nullptr;
+    capacity_ = size_ = 0;
+  }
+
+  char* data() const { return data_; }
+  size_t capacity() const { return capacity_; }
+  void set_size(size_t size) { size_ = size; }
+  std::string_view view() const { return {data_, size_}; }
+
+ private:
+  char* data_ = nullptr;
+  size_t capacity_ = 0;
+  size_t size_ = 0;
 };
 
 // Reads [from, to) of `fd` into `bytes`; returns where it stopped, `to`
@@ -59,12 +91,11 @@ bool ReadOpenFile(int fd, FileBytes* contents) {
   // faults of its fresh buffer are most of the read.
   constexpr size_t kBytesPerPart = 512 << 10;
   const size_t expected = static_cast<size_t>(info.st_size);
-  size_t capacity = expected + 1;
-  contents->data = std::make_unique_for_overwrite<char[]>(capacity);
+  contents->Reserve(expected + 1);
   const size_t parts = PartCount(expected, kBytesPerPart);
   std::vector<size_t> ends(parts);
   RunTasks(parts, [&](size_t i) {
-    ends[i] = ReadRange(fd, contents->data.get(), expected * i / parts,
+    ends[i] = ReadRange(fd, contents->data(), expected * i / parts,
                         expected * (i + 1) / parts);
   });
   // What follows the first part that came short (a file cut meanwhile) and
@@ -76,20 +107,17 @@ bool ReadOpenFile(int fd, FileBytes* contents) {
     if (have < expected * (i + 1) / parts) break;
   }
   while (true) {
-    if (have == capacity) {
-      if (capacity > kMaxCacheBytes) return false;
-      const size_t grown = std::min(capacity * 2 + 4096, kMaxCacheBytes + 1);
-      auto larger = std::make_unique_for_overwrite<char[]>(grown);
-      std::copy_n(contents->data.get(), have, larger.get());
-      contents->data = std::move(larger);
-      capacity = grown;
+    if (have == contents->capacity()) {
+      if (have > kMaxCacheBytes) return false;
+      contents->Reserve(std::min(have * 2 + 4096, kMaxCacheBytes + 1));
     }
-    const size_t end = ReadRange(fd, contents->data.get(), have, capacity);
+    const size_t end =
+        ReadRange(fd, contents->data(), have, contents->capacity());
     if (end == std::string::npos) return false;
     if (end == have) break;
     have = end;
   }
-  contents->size = have;
+  contents->set_size(have);
   return true;
 }
 
@@ -286,6 +314,7 @@ void ReadAlbumCache(const std::string& path, AlbumStore* store) {
   } catch (const std::bad_alloc&) {
     return;  // no memory for the cache: the library is scanned instead
   }
+  contents.Free();
   store->AddSortedAlbums(std::move(albums));
 }
 
@@ -299,16 +328,18 @@ AlbumTreeModel::TreeNodes PlanTree(const AlbumStore::PreparedRows& rows,
 
 // The rows of the cache and their tree, planned while the store's tables
 // are made; nothing when `contents` is null or no memory is left for it.
-PreparedCache PrepareRead(const FileBytes* contents, bool remove_the) {
+// The bytes are freed once parsed, before the tables and the tree are made.
+PreparedCache PrepareRead(FileBytes* contents, bool remove_the) {
   PreparedCache prepared;
   prepared.remove_the = remove_the;
   try {
     if (contents != nullptr) {
-      prepared.rows =
-          AlbumStore::PrepareRows(ReadAlbums(contents->view()),
-                                  [&](const AlbumStore::PreparedRows& rows) {
-                                    prepared.tree = PlanTree(rows, remove_the);
-                                  });
+      std::vector<AlbumEntry> albums = ReadAlbums(contents->view());
+      contents->Free();
+      prepared.rows = AlbumStore::PrepareRows(
+          std::move(albums), [&](const AlbumStore::PreparedRows& rows) {
+            prepared.tree = PlanTree(rows, remove_the);
+          });
       return prepared;
     }
   } catch (const std::bad_alloc&) {
