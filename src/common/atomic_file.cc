@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <utility>
 
 namespace vellumix {
 namespace {
@@ -22,6 +23,22 @@ std::string TempNameFor(const std::string& path, unsigned attempt) {
 }
 
 }  // namespace
+
+ReplacedFile::ReplacedFile(ReplacedFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)) {}
+
+ReplacedFile& ReplacedFile::operator=(ReplacedFile&& other) noexcept {
+  if (this != &other) {
+    Release();
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+void ReplacedFile::Release() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+}
 
 AtomicFileWriter::AtomicFileWriter(std::string path, mode_t mode)
     : path_(std::move(path)) {
@@ -62,7 +79,7 @@ void AtomicFileWriter::FlushBuffer() {
   buffer_.clear();
 }
 
-bool AtomicFileWriter::Commit() {
+bool AtomicFileWriter::Commit(ReplacedFile* replaced) {
   if (!ok() || committed_) return false;
   FlushBuffer();
   if (failed_ || fsync(fd_) != 0) {
@@ -71,12 +88,17 @@ bool AtomicFileWriter::Commit() {
   }
   const int fd = fd_;
   fd_ = -1;
+  // A path-only descriptor: whatever the target is, it is not opened.
+  ReplacedFile old(replaced != nullptr
+                       ? open(path_.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)
+                       : -1);
   if (close(fd) != 0 || rename(temp_path_.c_str(), path_.c_str()) != 0) {
     unlink(temp_path_.c_str());
     failed_ = true;
     return false;
   }
   committed_ = true;
+  if (replaced != nullptr) *replaced = std::move(old);
   return true;
 }
 

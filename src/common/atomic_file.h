@@ -12,6 +12,24 @@
 
 namespace vellumix {
 
+// The file that a commit replaced, held open. A file system frees a file's
+// blocks when its last link and its last descriptor have gone, which for a
+// file of megabytes takes milliseconds; held, they are freed when this
+// goes, not inside the rename.
+class ReplacedFile {
+ public:
+  ReplacedFile() = default;
+  explicit ReplacedFile(int fd) : fd_(fd) {}
+  ReplacedFile(ReplacedFile&& other) noexcept;
+  ReplacedFile& operator=(ReplacedFile&& other) noexcept;
+  ~ReplacedFile() { Release(); }
+
+  void Release();
+
+ private:
+  int fd_ = -1;
+};
+
 class AtomicFileWriter {
  public:
   // Creates the temporary file beside `path` with `mode` (less the umask);
@@ -27,8 +45,9 @@ class AtomicFileWriter {
 
   void Write(std::string_view bytes);
 
-  // Flushes, syncs and renames over the target. True on success.
-  bool Commit();
+  // Flushes, syncs and renames over the target. True on success. With
+  // `replaced`, the file that was there is held in it.
+  bool Commit(ReplacedFile* replaced = nullptr);
 
  private:
   void FlushBuffer();

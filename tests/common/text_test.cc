@@ -1,5 +1,9 @@
 #include "common/text.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QTest>
 #include <ctime>
@@ -19,6 +23,9 @@
 
 namespace vellumix {
 namespace {
+
+// What is in an atomic write's place before it commits.
+enum There { kNothing, kFile, kLink, kFifo };
 
 QByteArray Bytes(const std::string& text) {
   return QByteArray::fromStdString(text);
@@ -353,6 +360,49 @@ class CommonTest : public QObject {
                  .entryList(QDir::Files)
                  .size(),
              0);
+  }
+
+  // A commit can hold the file it replaced, so that freeing its blocks waits
+  // for the holder; what is in the target's place is never opened.
+  void AtomicWriteHoldsWhatItReplaced_data() {
+    QTest::addColumn<int>("there");
+    QTest::newRow("nothing") << int{kNothing};
+    QTest::newRow("a file") << int{kFile};
+    QTest::newRow("a link") << int{kLink};
+    QTest::newRow("a FIFO") << int{kFifo};
+  }
+  void AtomicWriteHoldsWhatItReplaced() {
+    QFETCH(int, there);
+    testing::TestHome home;
+    const std::string elsewhere = home.MakeFile("elsewhere", "linked to");
+    const std::string path = home.Path("index");
+    if (there == kFile) home.MakeFile("index", "old index");
+    if (there == kLink) QVERIFY(symlink(elsewhere.c_str(), path.c_str()) == 0);
+    if (there == kFifo) QVERIFY(mkfifo(path.c_str(), 0600) == 0);
+    const auto held = [&] {
+      int count = 0;
+      const std::string gone = path + " (deleted)";
+      DIR* fds = opendir("/proc/self/fd");
+      while (const dirent* fd = fds != nullptr ? readdir(fds) : nullptr) {
+        char target[4096];
+        const std::string link = std::string("/proc/self/fd/") + fd->d_name;
+        const ssize_t size = readlink(link.c_str(), target, sizeof target);
+        if (size > 0 && std::string_view(target, size) == gone) ++count;
+      }
+      if (fds != nullptr) closedir(fds);
+      return count;
+    };
+    ReplacedFile replaced;
+    {
+      AtomicFileWriter writer(path);
+      writer.Write("new index");
+      QVERIFY(writer.Commit(&replaced));
+    }
+    QCOMPARE(Bytes(testing::ReadFile(path)), QByteArray("new index"));
+    QCOMPARE(Bytes(testing::ReadFile(elsewhere)), QByteArray("linked to"));
+    QCOMPARE(held(), there == kNothing ? 0 : 1);
+    replaced.Release();
+    QCOMPARE(held(), 0);
   }
 
   // Sorted in parts and merged, equal items keep their order, whatever the
