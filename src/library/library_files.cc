@@ -494,7 +494,8 @@ std::vector<IndexedAlbum> TrackIndexSnapshot(const AlbumStore& store,
 }
 
 bool WriteTrackIndex(const std::vector<IndexedAlbum>& albums,
-                     const std::string& path, std::stop_token stop) {
+                     const std::string& path, std::stop_token stop,
+                     ReplacedFile* replaced) {
   AtomicFileWriter writer(path, kPrivateFileMode);
   for (const IndexedAlbum& album : albums) {
     if (stop.stop_requested()) return false;
@@ -504,7 +505,7 @@ bool WriteTrackIndex(const std::vector<IndexedAlbum>& albums,
     writer.Write("\r\n");
     writer.Write(album.track_lines);
   }
-  return writer.Commit();
+  return writer.Commit(replaced);
 }
 
 }  // namespace vellumix

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/atomic_file.h"
 #include "library/album_store.h"
 #include "library/album_tree.h"
 #include "library/album_tree_model.h"
@@ -123,9 +124,10 @@ std::vector<AlbumRef> StoreRecords(const AlbumStore& store);
 // Writes each album line followed by its track lines, each line ending in
 // CR LF; an album whose folder holds CR or LF is left out. The file is
 // replaced atomically at the end; a stop leaves the old file. True when
-// replaced.
+// replaced; the old file is then held in `replaced`, when given.
 bool WriteTrackIndex(const std::vector<IndexedAlbum>& albums,
-                     const std::string& path, std::stop_token stop);
+                     const std::string& path, std::stop_token stop,
+                     ReplacedFile* replaced = nullptr);
 
 }  // namespace vellumix
 

@@ -256,9 +256,11 @@ void LibraryLoader::StartIndexWriter(std::future<std::vector<AlbumRef>> order,
         std::optional<std::vector<AlbumRef>> records =
             AwaitOrder(&order, either.get_token());
         if (records) {
+          // The old index's blocks are freed once the new one is announced.
+          ReplacedFile old_index;
           const bool written = WriteTrackIndex(
               TrackIndexSnapshot(std::move(*records), tracks.get()), path,
-              either.get_token());
+              either.get_token(), &old_index);
           if (!either.stop_requested()) {
             QMetaObject::invokeMethod(
                 this, [this, written] { Q_EMIT trackIndexWritten(written); },
