@@ -228,12 +228,15 @@ void AlbumStore::FreeInSlices(std::vector<Row>* rows,
                               const std::stop_token& stop) {
   // The rows' blocks come from the window thread's heap, which the next
   // load fills meanwhile. Freed in one run, they would hold that heap's lock
-  // against the window thread for many milliseconds at a time. Once the
-  // window thread waits for the rest, it goes at once.
-  constexpr size_t kSlice = 512;
+  // against the window thread for many milliseconds at a time. Freed fast,
+  // they pile up as small free blocks that the heap gathers up, all at
+  // once, on the window thread's next large allocation: a slice is the
+  // little that is gathered per batch of a scan. Once the window thread
+  // waits for the rest, it goes at once.
+  constexpr size_t kSlice = 64;
   while (!rows->empty() && !stop.stop_requested()) {
     rows->resize(rows->size() - std::min(rows->size(), kSlice));
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
+    std::this_thread::sleep_for(std::chrono::microseconds(150));
   }
   *rows = {};
 }
