@@ -216,12 +216,18 @@ void AlbumStore::ClearAlbumStore() {
   by_record_.clear();
   endResetModel();
   if (rows.empty() && queue.empty()) return;
-  disposer_ = std::jthread();  // the rows of a clear before
-  disposer_ = std::jthread([rows = std::move(rows), queue = std::move(queue)](
-                               std::stop_token stop) mutable {
-    FreeInSlices(&rows, stop);
-    FreeInSlices(&queue, stop);
-  });
+  // The rows of a clear before go on at their own pace, ahead of these: the
+  // window thread does not wait for them. A stop reaches both.
+  disposer_ =
+      std::jthread([previous = std::move(disposer_), rows = std::move(rows),
+                    queue = std::move(queue)](std::stop_token stop) mutable {
+        std::stop_source previous_stop = previous.get_stop_source();
+        const std::stop_callback forward(
+            stop, [&previous_stop] { previous_stop.request_stop(); });
+        if (previous.joinable()) previous.join();
+        FreeInSlices(&rows, stop);
+        FreeInSlices(&queue, stop);
+      });
 }
 
 void AlbumStore::FreeInSlices(std::vector<Row>* rows,
@@ -229,10 +235,11 @@ void AlbumStore::FreeInSlices(std::vector<Row>* rows,
   // The rows' blocks come from the window thread's heap, which the next
   // load fills meanwhile. Freed in one run, they would hold that heap's lock
   // against the window thread for many milliseconds at a time. Freed fast,
-  // they pile up as small free blocks that the heap gathers up, all at
-  // once, on the window thread's next large allocation: a slice is the
-  // little that is gathered per batch of a scan. Once the window thread
-  // waits for the rest, it goes at once.
+  // they pile up as small free blocks, which glibc's heap gathers up all at
+  // once on the window thread's next large allocation. At this rate (found
+  // by measuring) what piles up between two such allocations of a scan
+  // takes a few milliseconds at most. Once the store's end waits for the
+  // rest, it goes at once.
   constexpr size_t kSlice = 64;
   while (!rows->empty() && !stop.stop_requested()) {
     rows->resize(rows->size() - std::min(rows->size(), kSlice));

@@ -285,26 +285,38 @@ class AlbumStoreTest : public QObject {
     QCOMPARE(held->folder_path, std::string("/music/Held"));
   }
 
-  void ClearedRowsAreFreedAlsoWhenClearedAgainAtOnce() {
-    // The rows go a slice at a time; a second clear while they go takes
-    // what is left at once, and no row is left behind or freed twice.
-    AlbumStore store;
-    std::vector<std::weak_ptr<const AlbumRecord>> first;
-    std::vector<AlbumEntry> entries;
-    for (int i = 0; i < 5000; ++i) {
-      entries.push_back(Entry("album " + std::to_string(i)));
-      first.push_back(entries.back().record);
+  void ClearedRowsAreFreedAlsoWhenClearedAgain() {
+    // The rows go a slice at a time, and a second clear does not wait for
+    // them; the store's end takes what is left at once. No row is left
+    // behind or freed twice.
+    const auto some = [](const std::string& name, int count,
+                         std::vector<std::weak_ptr<const AlbumRecord>>* kept) {
+      std::vector<AlbumEntry> entries;
+      for (int i = 0; i < count; ++i) {
+        entries.push_back(Entry(name + " " + std::to_string(i)));
+        kept->push_back(entries.back().record);
+      }
+      return entries;
+    };
+    const auto freed = [](const auto& records) {
+      return std::all_of(records.begin(), records.end(),
+                         [](const auto& record) { return record.expired(); });
+    };
+    std::vector<std::weak_ptr<const AlbumRecord>> first, second, third;
+    {
+      AlbumStore store;
+      // Enough rows that their slices take far longer than two clears.
+      store.AddAlbums(some("first", 20000, &first));
+      store.ClearAlbumStore();
+      store.AddAlbums(some("second", 10, &second));
+      store.ClearAlbumStore();
+      QCOMPARE(store.size(), 0);
+      QVERIFY(!freed(first));  // the window thread did not wait for them
+      QTRY_VERIFY(freed(first) && freed(second));
+      store.AddAlbums(some("third", 20000, &third));
+      store.ClearAlbumStore();
     }
-    store.AddAlbums(std::move(entries));
-    store.ClearAlbumStore();
-    const AlbumEntry later = Entry("later");
-    const std::weak_ptr<const AlbumRecord> second = later.record;
-    store.AddAlbum(later.display_name, later.record);
-    store.ClearAlbumStore();  // the first rows may still be going
-    QVERIFY(std::all_of(first.begin(), first.end(),
-                        [](const auto& record) { return record.expired(); }));
-    QCOMPARE(store.size(), 0);
-    QTRY_COMPARE(second.use_count(), 1);  // only `later` holds it then
+    QVERIFY(freed(third));
   }
 
   void NewestFirst() {
