@@ -29,13 +29,13 @@ ReplacedFile::ReplacedFile(ReplacedFile&& other) noexcept
 
 ReplacedFile& ReplacedFile::operator=(ReplacedFile&& other) noexcept {
   if (this != &other) {
-    Release();
+    Close();
     fd_ = std::exchange(other.fd_, -1);
   }
   return *this;
 }
 
-void ReplacedFile::Release() {
+void ReplacedFile::Close() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
 }

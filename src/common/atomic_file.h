@@ -14,17 +14,20 @@ namespace vellumix {
 
 // The file that a commit replaced, held open. A file system frees a file's
 // blocks when its last link and its last descriptor have gone, which for a
-// file of megabytes takes milliseconds; held, they are freed when this
-// goes, not inside the rename.
+// file of megabytes takes milliseconds; held, they are freed when this is
+// closed, not inside the rename. (Over NFS the client keeps the held file
+// under a hidden name until then.)
 class ReplacedFile {
  public:
   ReplacedFile() = default;
   explicit ReplacedFile(int fd) : fd_(fd) {}
   ReplacedFile(ReplacedFile&& other) noexcept;
   ReplacedFile& operator=(ReplacedFile&& other) noexcept;
-  ~ReplacedFile() { Release(); }
+  ~ReplacedFile() { Close(); }
 
-  void Release();
+  // Frees the blocks, if this held the last of the file: it may take a
+  // while.
+  void Close();
 
  private:
   int fd_ = -1;
@@ -46,7 +49,8 @@ class AtomicFileWriter {
   void Write(std::string_view bytes);
 
   // Flushes, syncs and renames over the target. True on success. With
-  // `replaced`, the file that was there is held in it.
+  // `replaced`, which should hold nothing, the file that was there is held
+  // in it on success; on failure it is left as it was.
   bool Commit(ReplacedFile* replaced = nullptr);
 
  private:

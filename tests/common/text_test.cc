@@ -25,7 +25,7 @@ namespace vellumix {
 namespace {
 
 // What is in an atomic write's place before it commits.
-enum There { kNothing, kFile, kLink, kFifo };
+enum TargetKind { kNothing, kFile, kLink, kFifo, kFolder };
 
 QByteArray Bytes(const std::string& text) {
   return QByteArray::fromStdString(text);
@@ -363,31 +363,37 @@ class CommonTest : public QObject {
   }
 
   // A commit can hold the file it replaced, so that freeing its blocks waits
-  // for the holder; what is in the target's place is never opened.
+  // for the holder; what is in the target's place is never opened. A commit
+  // that fails holds nothing and leaves no temporary file.
   void AtomicWriteHoldsWhatItReplaced_data() {
-    QTest::addColumn<int>("there");
+    QTest::addColumn<int>("target");
     QTest::newRow("nothing") << int{kNothing};
     QTest::newRow("a file") << int{kFile};
     QTest::newRow("a link") << int{kLink};
     QTest::newRow("a FIFO") << int{kFifo};
+    QTest::newRow("a folder") << int{kFolder};
   }
   void AtomicWriteHoldsWhatItReplaced() {
-    QFETCH(int, there);
+    QFETCH(int, target);
     testing::TestHome home;
     const std::string elsewhere = home.MakeFile("elsewhere", "linked to");
-    const std::string path = home.Path("index");
-    if (there == kFile) home.MakeFile("index", "old index");
-    if (there == kLink) QVERIFY(symlink(elsewhere.c_str(), path.c_str()) == 0);
-    if (there == kFifo) QVERIFY(mkfifo(path.c_str(), 0600) == 0);
-    const auto held = [&] {
+    const std::string path = home.Path("out/index");
+    home.MakeFolder("out");
+    if (target == kFile) home.MakeFile("out/index", "old index");
+    if (target == kLink) QVERIFY(symlink(elsewhere.c_str(), path.c_str()) == 0);
+    if (target == kFifo) QVERIFY(mkfifo(path.c_str(), 0600) == 0);
+    if (target == kFolder) home.MakeFile("out/index/inside", "kept");
+    // Descriptors of this process on `path` + `suffix`.
+    const auto held = [&](std::string_view suffix) {
       int count = 0;
-      const std::string gone = path + " (deleted)";
+      const std::string gone = path + std::string(suffix);
       DIR* fds = opendir("/proc/self/fd");
       while (const dirent* fd = fds != nullptr ? readdir(fds) : nullptr) {
-        char target[4096];
+        char link_target[4096];
         const std::string link = std::string("/proc/self/fd/") + fd->d_name;
-        const ssize_t size = readlink(link.c_str(), target, sizeof target);
-        if (size > 0 && std::string_view(target, size) == gone) ++count;
+        const ssize_t size =
+            readlink(link.c_str(), link_target, sizeof link_target);
+        if (size > 0 && std::string_view(link_target, size) == gone) ++count;
       }
       if (fds != nullptr) closedir(fds);
       return count;
@@ -396,13 +402,22 @@ class CommonTest : public QObject {
     {
       AtomicFileWriter writer(path);
       writer.Write("new index");
-      QVERIFY(writer.Commit(&replaced));
+      QCOMPARE(writer.Commit(&replaced), target != kFolder);
+    }
+    QCOMPARE(Bytes(testing::ReadFile(elsewhere)), QByteArray("linked to"));
+    if (target == kFolder) {
+      QCOMPARE(Bytes(testing::ReadFile(path + "/inside")), QByteArray("kept"));
+      QCOMPARE(held(""), 0);
+      QCOMPARE(QDir(QString::fromStdString(home.Path("out")))
+                   .entryList(QDir::Files)
+                   .size(),
+               0);
+      return;
     }
     QCOMPARE(Bytes(testing::ReadFile(path)), QByteArray("new index"));
-    QCOMPARE(Bytes(testing::ReadFile(elsewhere)), QByteArray("linked to"));
-    QCOMPARE(held(), there == kNothing ? 0 : 1);
-    replaced.Release();
-    QCOMPARE(held(), 0);
+    QCOMPARE(held(" (deleted)"), target == kNothing ? 0 : 1);
+    replaced.Close();
+    QCOMPARE(held(" (deleted)"), 0);
   }
 
   // Sorted in parts and merged, equal items keep their order, whatever the
