@@ -24,9 +24,9 @@ namespace {
 
 bool Writable(std::string_view text) { return !HoldsLineBreak(text); }
 
-// A file's bytes, in pages of their own that are not cleared before the
-// bytes arrive. Freed, they go back to the system at once: in a heap, a
-// cache's megabytes would stay resident under what is made from them.
+// A file's bytes, in pages of their own that nothing writes before the
+// bytes do. Freed, they go back to the system at once: in a heap, a cache's
+// megabytes would stay resident under what is made from them.
 class FileBytes {
  public:
   FileBytes() = default;
@@ -51,7 +51,7 @@ class FileBytes {
     capacity_ = size_ = 0;
   }
 
-  char* data() const { return data_; }
+  char* data() { return data_; }
   size_t capacity() const { return capacity_; }
   void set_size(size_t size) { size_ = size; }
   std::string_view view() const { return {data_, size_}; }
