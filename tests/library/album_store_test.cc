@@ -302,7 +302,7 @@ class AlbumStoreTest : public QObject {
       return std::all_of(records.begin(), records.end(),
                          [](const auto& record) { return record.expired(); });
     };
-    std::vector<std::weak_ptr<const AlbumRecord>> first, second, third;
+    std::vector<std::weak_ptr<const AlbumRecord>> first, second, third, fourth;
     {
       AlbumStore store;
       // Enough rows that their slices take far longer than two clears.
@@ -313,10 +313,13 @@ class AlbumStoreTest : public QObject {
       QCOMPARE(store.size(), 0);
       QVERIFY(!freed(first));  // the window thread did not wait for them
       QTRY_VERIFY(freed(first) && freed(second));
+      // Two clears going at the store's end.
       store.AddAlbums(some("third", 20000, &third));
       store.ClearAlbumStore();
+      store.AddAlbums(some("fourth", 10, &fourth));
+      store.ClearAlbumStore();
     }
-    QVERIFY(freed(third));
+    QVERIFY(freed(third) && freed(fourth));
   }
 
   void NewestFirst() {
