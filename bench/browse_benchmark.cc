@@ -3,7 +3,9 @@
 // 5,000 albums fills with pictures, from the covers and from the thumbnail
 // cache: a 1 ms heartbeat timer records the longest gap between its ticks.
 // The first screen is timed from the call until a paint has drawn all of
-// its pictures; medians of several runs.
+// its pictures; medians of several runs. One picture alone, decoded from its
+// JPEG and read from the cache on one thread, gives the floor of the first
+// screens' ratio: the listing, the layout and the paints cost both the same.
 //
 //   browse_benchmark [--albums N] [--tracks M] [--runs R]
 //                    [--covers flat|photo]   (one flat colour by default)
@@ -30,6 +32,7 @@
 #include "app/startup.h"
 #include "bench_support.h"
 #include "common/shell.h"
+#include "covers/thumbnail_cache.h"
 #include "dialogs/prompter.h"
 #include "heartbeat.h"
 #include "library/album_store.h"
@@ -271,6 +274,42 @@ int main(int argc, char** argv) {
                 cached[run].first_screen);
   }
   std::printf("\n");
+
+  // As many pictures as the first screen shows, on this thread, one after
+  // another, the ways the runs took them: decoded where no cache can be
+  // written, and read from the cache that the last run left full (all the
+  // covers are the same picture).
+  std::vector<std::string> covers;
+  for (int a = 0; a < std::min(albums, plain.front().visible); ++a) {
+    covers.push_back(root + "/Artist " + std::to_string(a / 4) + " - Album " +
+                     std::to_string(a) + "/folder.jpg");
+  }
+  const std::string unwritable = base + "/no-thumbnails";
+  Touch(unwritable, {});
+  const ThumbnailCache none(unwritable);
+  const ThumbnailCache full(thumbnails);
+  const int size = window->settings().thumb_size;
+  const auto per_picture = [&](const ThumbnailCache& cache) {
+    timer.start();
+    for (const std::string& cover : covers) {
+      if (LoadThumbnail(cover, size, cache).isNull())
+        std::printf("no picture\n");
+    }
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6 /
+           static_cast<double>(std::max<size_t>(covers.size(), 1));
+  };
+  std::vector<double> decoded, read;
+  for (int run = 0; run < runs; ++run) {
+    decoded.push_back(per_picture(none));
+    read.push_back(per_picture(full));
+  }
+  std::sort(decoded.begin(), decoded.end());
+  std::sort(read.begin(), read.end());
+  std::printf(
+      "one picture alone      %8.3f ms from its JPEG, %.3f ms from the "
+      "cache   ratio %.2f\n",
+      decoded[decoded.size() / 2], read[read.size() / 2],
+      read[read.size() / 2] / decoded[decoded.size() / 2]);
   window->hide();
   return 0;
 }
