@@ -284,32 +284,36 @@ int main(int argc, char** argv) {
     covers.push_back(root + "/Artist " + std::to_string(a / 4) + " - Album " +
                      std::to_string(a) + "/folder.jpg");
   }
-  const std::string unwritable = base + "/no-thumbnails";
-  Touch(unwritable, {});
-  const ThumbnailCache none(unwritable);
-  const ThumbnailCache full(thumbnails);
-  const int size = window->settings().thumb_size;
-  const auto per_picture = [&](const ThumbnailCache& cache) {
-    timer.start();
-    for (const std::string& cover : covers) {
-      if (LoadThumbnail(cover, size, cache).isNull())
-        std::printf("no picture\n");
+  if (!covers.empty()) {
+    const std::string unwritable = base + "/no-thumbnails";
+    Touch(unwritable, {});
+    const ThumbnailCache none(unwritable);
+    const ThumbnailCache full(thumbnails);
+    const int size = window->settings().thumb_size;
+    const auto per_picture = [&](const ThumbnailCache& cache) {
+      timer.start();
+      for (const std::string& cover : covers) {
+        if (LoadThumbnail(cover, size, cache).isNull()) {
+          std::printf("no picture from %s\n", cover.c_str());
+        }
+      }
+      return static_cast<double>(timer.nsecsElapsed()) / 1e6 /
+             static_cast<double>(covers.size());
+    };
+    std::vector<double> decoded, cache_read;
+    for (int run = 0; run < runs; ++run) {
+      decoded.push_back(per_picture(none));
+      cache_read.push_back(per_picture(full));
     }
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6 /
-           static_cast<double>(std::max<size_t>(covers.size(), 1));
-  };
-  std::vector<double> decoded, read;
-  for (int run = 0; run < runs; ++run) {
-    decoded.push_back(per_picture(none));
-    read.push_back(per_picture(full));
+    std::sort(decoded.begin(), decoded.end());
+    std::sort(cache_read.begin(), cache_read.end());
+    const double decode_ms = decoded[decoded.size() / 2];
+    const double read_ms = cache_read[cache_read.size() / 2];
+    std::printf(
+        "one picture alone      %8.3f ms from its JPEG, %.3f ms from the "
+        "cache   ratio %.2f\n",
+        decode_ms, read_ms, read_ms / decode_ms);
   }
-  std::sort(decoded.begin(), decoded.end());
-  std::sort(read.begin(), read.end());
-  std::printf(
-      "one picture alone      %8.3f ms from its JPEG, %.3f ms from the "
-      "cache   ratio %.2f\n",
-      decoded[decoded.size() / 2], read[read.size() / 2],
-      read[read.size() / 2] / decoded[decoded.size() / 2]);
   window->hide();
   return 0;
 }
