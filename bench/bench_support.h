@@ -4,10 +4,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/main_window.h"
 #include "app/startup.h"
@@ -39,6 +41,13 @@ class NoShell : public Shell {
   bool Enqueue(const std::string&) override { return false; }
   PlayerInfo DefaultPlayer() override { return {}; }
 };
+
+// The middle of `values` once sorted; 0 when there are none.
+inline double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
 
 // Points HOME and the XDG folders into `base`, each made private, so that a
 // benchmark never touches the user's own settings or cache.

@@ -42,6 +42,7 @@ namespace {
 
 using namespace vellumix;
 using bench::Heartbeat;
+using bench::Median;
 using bench::NoShell;
 using bench::SilentPrompter;
 
@@ -251,8 +252,7 @@ int main(int argc, char** argv) {
   const auto median = [](const std::vector<Grid>& grids, double Grid::*field) {
     std::vector<double> values;
     for (const Grid& grid : grids) values.push_back(grid.*field);
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return Median(std::move(values));
   };
   const double from_jpegs = median(plain, &Grid::first_screen);
   const double while_filling = median(filling, &Grid::first_screen);
@@ -305,10 +305,8 @@ int main(int argc, char** argv) {
       decoded.push_back(per_picture(none));
       cache_read.push_back(per_picture(full));
     }
-    std::sort(decoded.begin(), decoded.end());
-    std::sort(cache_read.begin(), cache_read.end());
-    const double decode_ms = decoded[decoded.size() / 2];
-    const double read_ms = cache_read[cache_read.size() / 2];
+    const double decode_ms = Median(decoded);
+    const double read_ms = Median(cache_read);
     std::printf(
         "one picture alone      %8.3f ms from its JPEG, %.3f ms from the "
         "cache   ratio %.2f\n",

@@ -58,11 +58,6 @@ void CloseDialogsWith(QTimer* timer) {
   timer->start(20);
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 double TimeFind(const std::string& root) {
   const std::string command = "find '" + root + "' -type d > /dev/null";
   QElapsedTimer timer;

@@ -40,16 +40,12 @@
 namespace {
 
 using namespace vellumix;
+using bench::Median;
 
 std::string Number(int value, int width) {
   char text[32];
   std::snprintf(text, sizeof text, "%0*d", width, value);
   return text;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 double Ms(const QElapsedTimer& timer) {

@@ -49,12 +49,6 @@ struct Figure {
   std::vector<double> call;
 };
 
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 // Runs `action` between quiet stretches and notes how long it blocked the
 // window thread, layout and painting after it included.
 template <typename Action>
