@@ -129,9 +129,12 @@ int main(int argc, char** argv) {
   buffer.open(QIODevice::WriteOnly);
   cover.save(&buffer, "JPG", 90);
   const std::string root = base + "/music";
+  const auto album_folder = [&root](int a) {
+    return root + "/Artist " + std::to_string(a / 4) + " - Album " +
+           std::to_string(a);
+  };
   for (int a = 0; a < albums; ++a) {
-    const std::string folder = root + "/Artist " + std::to_string(a / 4) +
-                               " - Album " + std::to_string(a);
+    const std::string folder = album_folder(a);
     QDir().mkpath(QString::fromStdString(folder));
     Touch(folder + "/01 - x.mp3", {});
     Touch(folder + "/folder.jpg", jpeg);
@@ -281,8 +284,7 @@ int main(int argc, char** argv) {
   // covers are the same picture).
   std::vector<std::string> covers;
   for (int a = 0; a < std::min(albums, plain.front().visible); ++a) {
-    covers.push_back(root + "/Artist " + std::to_string(a / 4) + " - Album " +
-                     std::to_string(a) + "/folder.jpg");
+    covers.push_back(album_folder(a) + "/folder.jpg");
   }
   if (!covers.empty()) {
     const std::string unwritable = base + "/no-thumbnails";
