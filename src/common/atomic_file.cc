@@ -1,6 +1,8 @@
 #include "common/atomic_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -107,6 +109,28 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents,
   AtomicFileWriter writer(path, mode);
   writer.Write(contents);
   return writer.Commit();
+}
+
+std::string LinkTarget(const std::string& path) {
+  constexpr int kMostLinks = 40;  // the kernel's own limit
+  std::string at = path;
+  for (int hop = 0; hop <= kMostLinks; ++hop) {
+    struct stat info;
+    if (lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return at;
+    char target[PATH_MAX];
+    const ssize_t size = readlink(at.c_str(), target, sizeof target);
+    if (size <= 0 || static_cast<size_t>(size) >= sizeof target) return {};
+    std::string next(target, static_cast<size_t>(size));
+    if (next[0] != '/') {
+      // Relative to the folder that holds the link.
+      const size_t slash = at.rfind('/');
+      next = (slash == std::string::npos ? std::string()
+                                         : at.substr(0, slash + 1)) +
+             next;
+    }
+    at = std::move(next);
+  }
+  return {};
 }
 
 std::optional<pid_t> TemporaryFileOwner(std::string_view name,

@@ -68,6 +68,12 @@ class AtomicFileWriter {
 bool WriteFileAtomically(const std::string& path, std::string_view contents,
                          mode_t mode = 0666);
 
+// The file that `path` names once every symbolic link of its last part is
+// followed: an atomic write of the result replaces the file a link points
+// to, and the link stays. The target need not exist (a dangling link gives
+// where it points). Empty for a loop of links or an unreadable link.
+std::string LinkTarget(const std::string& path);
+
 // The process that made `name` as a temporary file for the file named
 // `target` (both names without folder); nothing when it is not one.
 std::optional<pid_t> TemporaryFileOwner(std::string_view name,

@@ -59,8 +59,14 @@ TempFolderState PrepareTempFolder(const std::string& program_name) {
 
 int RemoveStaleTemporaryFiles(const std::string& folder,
                               const std::string& program_name) {
-  const std::string targets[] = {program_name + ".001", program_name + ".002",
-                                 "temp.m3u", "temp.dat"};
+  return RemoveStaleTemporaryFiles(
+      folder,
+      std::vector<std::string>{program_name + ".001", program_name + ".002",
+                               "temp.m3u", "temp.dat"});
+}
+
+int RemoveStaleTemporaryFiles(const std::string& folder,
+                              const std::vector<std::string>& targets) {
   std::unique_ptr<DIR, int (*)(DIR*)> dir(
       opendir(folder.c_str()), [](DIR* d) { return d ? closedir(d) : 0; });
   if (!dir) return 0;

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace vellumix {
 
@@ -37,6 +38,9 @@ TempFolderState PrepareTempFolder(const std::string& program_name);
 // files in `folder` whose writing process no longer runs. The number removed.
 int RemoveStaleTemporaryFiles(const std::string& folder,
                               const std::string& program_name);
+// The same for the files named `targets` (names without folder).
+int RemoveStaleTemporaryFiles(const std::string& folder,
+                              const std::vector<std::string>& targets);
 
 }  // namespace vellumix
 
