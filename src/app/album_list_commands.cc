@@ -55,13 +55,40 @@ void AlbumListCommands::IncreaseTime() {
   ShowLatest();
 }
 
+bool AlbumListCommands::FavoritesChanged(FavoritesResult result) {
+  const char* problem = nullptr;
+  switch (result) {
+    case FavoritesResult::kDone:
+      return true;
+    case FavoritesResult::kFailed:
+      problem = QT_TR_NOOP("Could not write the favorites file");
+      break;
+    case FavoritesResult::kNotRegular:
+      problem = QT_TR_NOOP("The favorites file is not a regular file");
+      break;
+    case FavoritesResult::kBusy:
+      problem = QT_TR_NOOP("The favorites file is locked by another program");
+      break;
+  }
+  window_->status_panes()->SetText(kListCountPart, tr(problem));
+  return false;
+}
+
 void AlbumListCommands::LoadFavorites() {
   window_->browse()->SetAlbumList(true, ListSource::kFavorites);
   SetListForm(true);
   ContentsModel* contents = window_->contents_view()->contents();
   contents->Reset(ContentsForm::kSortedAlbums);
   const Favorites favorites(FavoritesPath(window_->store().program_name()));
-  contents->AddItems(favorites.LoadFavorites(*directory_->Current(), Rules()));
+  FavoritesResult result;
+  contents->AddItems(
+      favorites.LoadFavorites(*directory_->Current(), Rules(), &result));
+  // A file that cannot be read lists nothing; one that is no regular file
+  // says so.
+  if (result == FavoritesResult::kNotRegular) {
+    FavoritesChanged(result);
+    return;
+  }
   window_->status_panes()->SetText(kListCountPart,
                                    tr("Files : %1").arg(contents->size()));
 }
@@ -75,8 +102,8 @@ void AlbumListCommands::AddToFavorites() {
                                     window_->settings().scheme_track));
   }
   if (entries.empty()) return;
-  Favorites(FavoritesPath(window_->store().program_name()))
-      .AddToFavorites(entries);
+  FavoritesChanged(Favorites(FavoritesPath(window_->store().program_name()))
+                       .AddToFavorites(entries));
 }
 
 void AlbumListCommands::RemoveFromFavorites() {
@@ -87,9 +114,13 @@ void AlbumListCommands::RemoveFromFavorites() {
   if (rows.empty()) return;
   std::vector<ContentsItem> removed;
   for (int row : rows) removed.push_back(contents->Item(row));
+  // The list keeps what the file keeps.
+  if (!FavoritesChanged(
+          Favorites(FavoritesPath(window_->store().program_name()))
+              .RemoveFromFavorites(removed, *directory_->Current(), Rules()))) {
+    return;
+  }
   contents->RemoveItems(rows);
-  Favorites(FavoritesPath(window_->store().program_name()))
-      .RemoveFromFavorites(removed, *directory_->Current(), Rules());
 }
 
 std::string AlbumListCommands::IndexPath() const {

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "common/clock.h"
+#include "library/favorites.h"
 #include "library/latest.h"
 #include "library/list_entry.h"
 #include "library/search.h"
@@ -44,6 +45,8 @@ class AlbumListCommands : public QObject {
 
  private:
   EntryRules Rules() const;
+  // False, with a status text, when a change of the favourites failed.
+  bool FavoritesChanged(FavoritesResult result);
   // The track index, or nothing when the temp folder may not be used.
   std::string IndexPath() const;
   // The ContentsList in a report form for an album list.

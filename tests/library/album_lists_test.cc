@@ -193,9 +193,10 @@ class AlbumListsTest : public QObject {
     // The first look creates the file empty.
     QVERIFY(favorites.LoadFavorites(directory, rules).empty());
     QCOMPARE(testing::ReadFile(favorites.path()), std::string());
-    QVERIFY(favorites.AddToFavorites(
-        {"/m/Nirvana/Nevermind", "/m/# OST/Heat/01 Main Title.mp3",
-         "/m/Gone/x.mp3", "/bad\r\nline", "/m/Nirvana/Nevermind"}));
+    QCOMPARE(favorites.AddToFavorites(
+                 {"/m/Nirvana/Nevermind", "/m/# OST/Heat/01 Main Title.mp3",
+                  "/m/Gone/x.mp3", "/bad\r\nline", "/m/Nirvana/Nevermind"}),
+             FavoritesResult::kDone);
     const std::string written =
         "/m/Nirvana/Nevermind\r\n/m/# OST/Heat/01 Main Title.mp3\r\n"
         "/m/Gone/x.mp3\r\n/m/Nirvana/Nevermind\r\n";
@@ -207,11 +208,13 @@ class AlbumListsTest : public QObject {
                           QStringLiteral("Nevermind")}));
     // Removing one of the two equal items takes one line; the entry whose
     // album is gone stays, and so does every other byte.
-    QVERIFY(favorites.RemoveFromFavorites({items[0]}, directory, rules));
+    QCOMPARE(favorites.RemoveFromFavorites({items[0]}, directory, rules),
+             FavoritesResult::kDone);
     QCOMPARE(testing::ReadFile(favorites.path()),
              "/m/# OST/Heat/01 Main Title.mp3\r\n/m/Gone/x.mp3\r\n"
              "/m/Nirvana/Nevermind\r\n");
-    QVERIFY(favorites.RemoveFromFavorites({items[1]}, directory, rules));
+    QCOMPARE(favorites.RemoveFromFavorites({items[1]}, directory, rules),
+             FavoritesResult::kDone);
     QCOMPARE(testing::ReadFile(favorites.path()),
              "/m/Gone/x.mp3\r\n/m/Nirvana/Nevermind\r\n");
   }
@@ -225,11 +228,11 @@ class AlbumListsTest : public QObject {
         home_->MakeFile("vellumix.m3u", "\r\n/m/Nirvana/Nevermind"));
     QVERIFY(favorites.LoadFavorites(directory, rules).empty());
     // An addition starts on a line of its own.
-    QVERIFY(favorites.AddToFavorites({"/m/x"}));
+    QCOMPARE(favorites.AddToFavorites({"/m/x"}), FavoritesResult::kDone);
     QCOMPARE(testing::ReadFile(favorites.path()),
              std::string("\r\n/m/Nirvana/Nevermind\r\n/m/x\r\n"));
     const Favorites lone_lf(home_->MakeFile("lf.m3u", "/a\n"));
-    QVERIFY(lone_lf.AddToFavorites({"/b"}));
+    QCOMPARE(lone_lf.AddToFavorites({"/b"}), FavoritesResult::kDone);
     QCOMPARE(testing::ReadFile(lone_lf.path()), std::string("/a\r\n/b\r\n"));
   }
 
