@@ -8,6 +8,7 @@
 #include "app/browse_controller.h"
 #include "common/command_line.h"
 #include "dialogs/configuration_dialog.h"
+#include "library/favorites.h"
 #include "library/library_files.h"
 #include "settings/settings_load.h"
 
@@ -41,6 +42,7 @@ std::unique_ptr<MainWindow> StartUp(const StartupOptions& options) {
   const QRect placement = ReadWindowPlacement(store, options.screen, &settings);
   // The album cache is read and planned while the window is being built.
   const TempFolderState temp_folder = PrepareTempFolder(options.program_name);
+  RemoveStaleFavoritesTemporaries(options.program_name);
   std::shared_future<void> guard;
   if (guard_written.valid()) guard = guard_written.share();
   std::future<PreparedCache> prepared;

@@ -1,5 +1,13 @@
 // Latest, Favorites, the SearchBox and the random picks, through the real
 // window with the fake Shell and a fixed clock and tick.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListView>
 #include <QSignalSpy>
@@ -23,6 +31,7 @@
 #include "support/fake_clock.h"
 #include "support/fake_prompter.h"
 #include "support/fake_shell.h"
+#include "support/fifo_watchdog.h"
 #include "support/settings_values.h"
 #include "support/test_home.h"
 #include "support/window_fixture.h"
@@ -226,6 +235,87 @@ class AlbumListsWindowTest : public QObject {
     window_->RunCommand(kPlay);
     QCOMPARE(testing::ReadFile(home_->Path("cache/vellumix/temp.m3u")),
              band + "\r\n");
+  }
+
+  void FavoritesThatCannotChangeSayWhy_data() {
+    QTest::addColumn<bool>("fifo");  // else locked by another instance
+    QTest::addColumn<QString>("status");
+    QTest::newRow("FIFO") << true
+                          << QStringLiteral(
+                                 "The favorites file is not a regular file");
+    QTest::newRow("locked")
+        << false
+        << QStringLiteral("The favorites file is locked by another program");
+  }
+  void FavoritesThatCannotChangeSayWhy() {
+    QFETCH(bool, fifo);
+    QFETCH(QString, status);
+    const std::string file = home_->Path("home/Documents/vellumix.m3u");
+    const std::string contents = home_->Path("music/Beatles/Help") + "\r\n";
+    home_->MakeFile("home/Documents/vellumix.m3u", contents);
+    Start();
+    AlbumTreeView* tree = window_->album_tree();
+    tree->SelectItem(tree->favorites_root());
+    ContentsView* view = window_->contents_view();
+    QCOMPARE(Texts(view->contents()), QStringList({QStringLiteral("Help")}));
+    // Frees a reader blocked in the FIFO's open, so that a fault fails the
+    // test instead of hanging it.
+    testing::FifoWatchdog watchdog(std::chrono::milliseconds(3000));
+    int held = -1;
+    if (fifo) {
+      QCOMPARE(unlink(file.c_str()), 0);
+      QVERIFY(watchdog.Add(file));
+      watchdog.Start();
+    } else {
+      held = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+      QCOMPARE(flock(held, LOCK_EX | LOCK_NB), 0);
+    }
+    QElapsedTimer timer;
+    timer.start();
+    view->SelectAll();
+    window_->RunCommand(kRemoveFavorites);
+    QCOMPARE(window_->status_panes()->Text(kListCountPart), status);
+    QCOMPARE(Texts(view->contents()), QStringList({QStringLiteral("Help")}));
+    SelectAlbum("Help");
+    view->SelectAll();
+    window_->status_panes()->SetText(kListCountPart, QString());
+    window_->RunCommand(kAddToFavorites);
+    QCOMPARE(window_->status_panes()->Text(kListCountPart), status);
+    if (fifo) {
+      tree->SelectItem(tree->favorites_root());
+      QCOMPARE(window_->status_panes()->Text(kListCountPart), status);
+      QCOMPARE(view->contents()->size(), 0);
+      watchdog.Stop();
+      QVERIFY(!watchdog.fired());
+      struct stat info;
+      QVERIFY(lstat(file.c_str(), &info) == 0 && S_ISFIFO(info.st_mode));
+    } else {
+      QCOMPARE(testing::ReadFile(file), contents);
+      close(held);
+    }
+    QVERIFY(timer.elapsed() < 5000);
+  }
+
+  void StartRemovesLeftoversOfTheFavoritesFile() {
+    const pid_t ended = fork();
+    if (ended == 0) _exit(0);
+    waitpid(ended, nullptr, 0);
+    const std::string dead = std::to_string(ended);
+    const std::string gone =
+        "home/Documents/vellumix.m3u.tmp-" + dead + "-5f3a-0";
+    const std::string kept[] = {
+        "home/Documents/vellumix.m3u",
+        "home/Documents/vellumix.m3u.tmp-" + std::to_string(getpid()) + "-1-0",
+        "home/Documents/letter.odt.tmp-" + dead + "-5f3a-0",
+        "home/Documents/vellumix.m3u.tmp-" + dead + "-5f3a-0~",
+    };
+    home_->MakeFile(gone, "/half");
+    for (const std::string& name : kept) home_->MakeFile(name, "/m\r\n");
+    Start();
+    QVERIFY(!QFileInfo::exists(Q(home_->Path(gone))));
+    for (const std::string& name : kept) {
+      QVERIFY2(testing::ReadFile(home_->Path(name)) == "/m\r\n", name.c_str());
+    }
   }
 
   void Searches_data() {
