@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
@@ -68,6 +69,59 @@ const char* TempFolderProblem(TempFolderState state) {
           "No cache: others may write in the cache folder");
   }
   return "";
+}
+
+// One line per root folder that a scan could not search, saying why.
+QString UnreadRootLines(const std::vector<UnreadRoot>& roots,
+                        const QString& line_break) {
+  QStringList lines;
+  for (const UnreadRoot& root : roots) {
+    const char* why = "";
+    switch (root.state) {
+      case RootState::kListed:
+        continue;
+      case RootState::kEmpty:
+        why = QT_TRANSLATE_NOOP("vellumix::MainWindow", "%1 (empty)");
+        break;
+      case RootState::kMissing:
+        why = QT_TRANSLATE_NOOP("vellumix::MainWindow", "%1 (not found)");
+        break;
+      case RootState::kDenied:
+        why = QT_TRANSLATE_NOOP("vellumix::MainWindow",
+                                "%1 (no permission to read it)");
+        break;
+      case RootState::kUnreadable:
+        why = QT_TRANSLATE_NOOP("vellumix::MainWindow", "%1 (cannot be read)");
+        break;
+    }
+    lines << QCoreApplication::translate("vellumix::MainWindow", why)
+                 .arg(QFile::decodeName(QByteArray::fromStdString(root.path)));
+  }
+  return lines.join(line_break);
+}
+
+// What a scan that found no album says when some roots were not searched:
+// the formats are not what the user has to look at then.
+QString UnreadRootsMessage(const std::vector<UnreadRoot>& roots) {
+  const bool one = roots.size() == 1;
+  const QString head = one ? QCoreApplication::translate(
+                                 "vellumix::MainWindow",
+                                 "This root folder could not be searched:")
+                           : QCoreApplication::translate(
+                                 "vellumix::MainWindow",
+                                 "These root folders could not be searched:");
+  const QString advice =
+      one ? QCoreApplication::translate(
+                "vellumix::MainWindow",
+                "Please check that its drive is connected, or change it on "
+                "the Paths page...")
+          : QCoreApplication::translate(
+                "vellumix::MainWindow",
+                "Please check that their drives are connected, or change "
+                "them on the Paths page...");
+  const QString gap = QStringLiteral("\r\n\r\n");
+  return head + gap + UnreadRootLines(roots, QStringLiteral("\r\n")) + gap +
+         advice;
 }
 
 }  // namespace
@@ -442,6 +496,13 @@ void MainWindow::OnScanFinished(bool found_albums) {
   // A scan whose end was on its way when the window shut down changes
   // nothing: an uninstall has deleted the settings it would write.
   if (shut_down_) return;
+  const std::vector<UnreadRoot> unread = loader_->UnreadRoots();
+  if (!found_albums && !unread.empty()) {
+    services_.prompter->Inform(this, tr("Oops").toStdString(),
+                               UnreadRootsMessage(unread).toStdString());
+    RunCommand(kOptions, static_cast<int>(ConfigurationPageId::kPaths));
+    return;
+  }
   if (!found_albums) {
     services_.prompter->Inform(
         this, tr("Oops").toStdString(),
@@ -451,6 +512,19 @@ void MainWindow::OnScanFinished(bool found_albums) {
     return;
   }
   ShowAlbumCount();
+  if (!unread.empty()) {
+    // The other roots gave a library: a drive that is away at times is no
+    // reason for a box at every scan, but the albums it holds are missed.
+    const QString count = tr("Total Albums : %1").arg(album_store_->size());
+    status_->SetText(
+        kAlbumCountPart,
+        count + QStringLiteral(" ") +
+            (unread.size() == 1
+                 ? tr("(1 root folder not searched)")
+                 : tr("(%1 root folders not searched)").arg(unread.size())),
+        count + QStringLiteral("\n") +
+            UnreadRootLines(unread, QStringLiteral("\n")));
+  }
   OnLibraryReady(/*fresh_scan=*/true);
 }
 

@@ -44,11 +44,12 @@ void StatusPanes::Layout(int splitter, int window_width, int left) {
                            std::max(edges_[2] - 2 - (splitter + 180), 0), 18);
 }
 
-void StatusPanes::SetText(int part, const QString& text) {
+void StatusPanes::SetText(int part, const QString& text,
+                          const QString& tool_tip) {
   QLabel* label = parts_[static_cast<size_t>(part)];
   label->setText(text);
   // The parts are narrow: a text they cut is read whole on hovering it.
-  label->setToolTip(text);
+  label->setToolTip(tool_tip.isEmpty() ? text : tool_tip);
 }
 
 QString StatusPanes::Text(int part) const {

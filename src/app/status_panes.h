@@ -29,7 +29,8 @@ class StatusPanes : public QWidget {
   // Places the parts; `left` is where this widget starts in the window.
   void Layout(int splitter, int window_width, int left);
 
-  void SetText(int part, const QString& text);
+  // The tool tip shows the whole text, or `tool_tip` when one is given.
+  void SetText(int part, const QString& text, const QString& tool_tip = {});
   QString Text(int part) const;
   // Right edge of a part, in window coordinates; -1 for the last.
   int PartEdge(int part) const { return edges_[part]; }

@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <QMetaObject>
+#include <algorithm>
 #include <chrono>
 #include <future>
 
@@ -35,6 +36,21 @@ LibraryLoader::~LibraryLoader() {
   pool_.reset();  // waits for the stopped walks to end
   sorter_ = std::jthread();
   index_writer_ = std::jthread();
+}
+
+std::vector<UnreadRoot> LibraryLoader::UnreadRoots() const {
+  if (!current_) return {};
+  std::vector<std::pair<size_t, UnreadRoot>> unread;
+  {
+    std::lock_guard lock(current_->unread_mutex);
+    unread = current_->unread;
+  }
+  std::sort(unread.begin(), unread.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<UnreadRoot> roots;
+  roots.reserve(unread.size());
+  for (auto& [number, root] : unread) roots.push_back(std::move(root));
+  return roots;
 }
 
 int LibraryLoader::LibraryBusy() const {
@@ -76,12 +92,19 @@ LibraryLoader::Start LibraryLoader::StartLibraryLoad(
   if (!pool_) pool_ = std::make_unique<ScanPool>();
   auto settings = std::make_shared<const ScanSettings>(request.scan);
   const int id = generation->id;
-  for (const std::string& root : request.roots) {
+  for (size_t i = 0; i < request.roots.size(); ++i) {
+    const std::string& root = request.roots[i];
     ++generation->busy;
     pool_->Walk(
         root, settings, generation->stop.get_token(),
         [this, id](ScanBatch batch) { PostBatch(id, std::move(batch)); },
-        [this, generation] { FinishOne(generation); });
+        [this, generation, i, root](RootState state) {
+          if (state != RootState::kListed) {
+            std::lock_guard lock(generation->unread_mutex);
+            generation->unread.push_back({i, {root, state}});
+          }
+          FinishOne(generation);
+        });
   }
   FinishOne(generation);
   return Start::kScanning;

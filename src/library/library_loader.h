@@ -35,6 +35,13 @@ struct LoadRequest {
   std::string index_path;
 };
 
+// A root folder that a scan could not search, and why.
+struct UnreadRoot {
+  std::string path;
+  RootState state = RootState::kMissing;
+  bool operator==(const UnreadRoot& other) const = default;
+};
+
 class LibraryLoader : public QObject {
   Q_OBJECT
 
@@ -58,6 +65,11 @@ class LibraryLoader : public QObject {
   // once, when it still fits the store; empty otherwise.
   std::optional<AlbumTreeModel::TreeNodes> TakeTreePlan(bool remove_the);
 
+  // The roots of the current scan that were missing, empty or could not be
+  // read, in the order of the request's roots; complete once scanFinished
+  // has come.
+  std::vector<UnreadRoot> UnreadRoots() const;
+
   // Roots of the current load still being walked, plus holds taken by
   // Hold().
   int LibraryBusy() const;
@@ -79,6 +91,9 @@ class LibraryLoader : public QObject {
     int id = 0;
     std::atomic<int> busy{0};
     std::stop_source stop;
+    // Filled by the walks as they end: (root number, root).
+    mutable std::mutex unread_mutex;
+    std::vector<std::pair<size_t, UnreadRoot>> unread;
   };
 
   struct TreePlan {

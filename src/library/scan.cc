@@ -155,8 +155,10 @@ struct ScanWalk : std::enable_shared_from_this<ScanWalk> {
   std::shared_ptr<const ScanSettings> settings;
   std::stop_token stop;
   AlbumBatchSink deliver;
-  std::function<void()> done;
+  std::function<void(RootState)> done;
   std::shared_ptr<ScanFolderNode> root;
+  // Set by the thread that lists the root, before the walk can end.
+  std::atomic<RootState> root_state{RootState::kListed};
   // Folders queued or being listed.
   std::atomic<size_t> pending{0};
 
@@ -235,7 +237,7 @@ void ScanWalk::Emit() {
   } while (emit_requests.fetch_sub(served, std::memory_order_acq_rel) !=
            served);
   if (!ends_here) return;
-  done();
+  done(root_state.load());
   pool->Rest();
 }
 
@@ -251,12 +253,16 @@ void ScanWalk::List(ScanFolderNode* folder, ScanThreadTools* tools,
     ReleaseParent(parent);
     folder->path = JoinPath(parent->path, folder->name);
   }
-  if (fd < 0) return;
+  if (fd < 0) {
+    if (parent == nullptr) root_state = RootStateOfError(errno);
+    return;
+  }
   // One stat per folder: its identity for the loop guard, its time when it
   // is an album.
   struct statx info;
   if (statx(fd, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME | STATX_MTIME,
             &info) != 0) {
+    if (parent == nullptr) root_state = RootStateOfError(errno);
     close(fd);
     return;
   }
@@ -271,8 +277,12 @@ void ScanWalk::List(ScanFolderNode* folder, ScanThreadTools* tools,
     }
   }
   if (!listing->Read(fd)) {
+    if (parent == nullptr) root_state = RootStateOfError(errno);
     close(fd);
     return;
+  }
+  if (parent == nullptr && listing->size() == 0) {
+    root_state = RootState::kEmpty;
   }
   if (parent != nullptr) {
     // The root itself is never an album and never a special folder.
@@ -456,7 +466,7 @@ ScanPool::~ScanPool() {
 void ScanPool::Walk(std::string root,
                     std::shared_ptr<const ScanSettings> settings,
                     std::stop_token stop, AlbumBatchSink deliver,
-                    std::function<void()> done, Clock* clock) {
+                    std::function<void(RootState)> done, Clock* clock) {
   auto walk = std::make_shared<ScanWalk>();
   walk->pool = this;
   walk->settings = std::move(settings);
@@ -542,16 +552,29 @@ uint32_t FolderTimeFromUnix(int64_t seconds, uint32_t nanoseconds) {
   return static_cast<uint32_t>(ticks >> 32);
 }
 
-void ScanRoot(const std::string& root, const ScanSettings& settings,
-              std::stop_token stop, const AlbumBatchSink& deliver, int threads,
-              Clock* clock) {
-  std::promise<void> ended;
-  std::future<void> walked = ended.get_future();
+RootState ScanRoot(const std::string& root, const ScanSettings& settings,
+                   std::stop_token stop, const AlbumBatchSink& deliver,
+                   int threads, Clock* clock) {
+  std::promise<RootState> ended;
+  std::future<RootState> walked = ended.get_future();
   ScanPool pool(threads);
   pool.Walk(
       root, std::make_shared<const ScanSettings>(settings), std::move(stop),
-      deliver, [&ended] { ended.set_value(); }, clock);
-  walked.wait();
+      deliver, [&ended](RootState state) { ended.set_value(state); }, clock);
+  return walked.get();
+}
+
+RootState RootStateOfError(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return RootState::kMissing;
+    case EACCES:
+    case EPERM:
+      return RootState::kDenied;
+    default:
+      return RootState::kUnreadable;
+  }
 }
 
 bool ListFolder(const std::string& path, std::vector<ListedEntry>* listing) {

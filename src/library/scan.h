@@ -96,6 +96,20 @@ class ScanBatch {
 
 using AlbumBatchSink = std::function<void(ScanBatch)>;
 
+// What a walk found at its root folder. A drive that is not there leaves
+// its mount point missing or empty, which a user reads otherwise than a
+// collection without albums.
+enum class RootState {
+  kListed,      // read, and it holds something
+  kEmpty,       // read, and it holds nothing at all
+  kMissing,     // not there, or not a folder
+  kDenied,      // there, but no permission to read it
+  kUnreadable,  // there, but it cannot be read (a drive or network fault)
+};
+
+// The state of a root folder that could not be opened for `error` (errno).
+RootState RootStateOfError(int error);
+
 struct ScanWalk;
 struct ScanFolderNode;
 
@@ -116,11 +130,12 @@ class ScanPool {
 
   // Walks `root`: `deliver` gets its albums in batches (a few hundred, or
   // what ~20 ms by `clock` found; the system's clock when null), then `done`
-  // is called once, both on a thread of the pool and never at once. Once
-  // `stop` is requested nothing more is delivered and the walk ends soon.
+  // is called once with what was found at the root, both on a thread of the
+  // pool and never at once. Once `stop` is requested nothing more is
+  // delivered and the walk ends soon.
   void Walk(std::string root, std::shared_ptr<const ScanSettings> settings,
             std::stop_token stop, AlbumBatchSink deliver,
-            std::function<void()> done, Clock* clock = nullptr);
+            std::function<void(RootState)> done, Clock* clock = nullptr);
 
  private:
   struct Task {
@@ -145,10 +160,10 @@ class ScanPool {
 };
 
 // Walks `root` on `threads` threads of a pool of its own and returns when
-// the walk has ended.
-void ScanRoot(const std::string& root, const ScanSettings& settings,
-              std::stop_token stop, const AlbumBatchSink& deliver,
-              int threads = 1, Clock* clock = nullptr);
+// the walk has ended, with what it found at the root.
+RootState ScanRoot(const std::string& root, const ScanSettings& settings,
+                   std::stop_token stop, const AlbumBatchSink& deliver,
+                   int threads = 1, Clock* clock = nullptr);
 
 // Reads a folder's listing by path; false when it cannot be listed.
 bool ListFolder(const std::string& path, std::vector<ListedEntry>* listing);

@@ -147,21 +147,65 @@ class LibraryWindowTest : public QObject {
 
   void NoAlbumsFoundOpensTheFormatsPage() {
     home_->MakeFile("music/Album/notes.txt");
-    SetRoots({"music", "missing"});
-    int page = 0;
-    testing::WhenModal([&](QWidget* modal) {
-      QCoreApplication::processEvents();
-      auto* dialog = qobject_cast<ConfigurationDialog*>(modal);
-      page = dialog ? static_cast<int>(dialog->current_page()->id()) : -1;
-      dialog->reject();
-    });
-    Start();
-    QTRY_COMPARE_WITH_TIMEOUT(page, 1910, 5000);
+    home_->MakeFile("more/Album/cover.jpg");
+    SetRoots({"music", "more"});
+    QCOMPARE(OpenedPage(), 1910);
     QCOMPARE(prompter_.prompts.size(), size_t{1});
     QCOMPARE(prompter_.prompts[0].caption, std::string("Oops"));
+    QCOMPARE(prompter_.prompts[0].kind, testing::FakePrompter::Kind::kInform);
     QCOMPARE(prompter_.prompts[0].text,
              std::string("No files found, please check the formats you have "
                          "selected..."));
+  }
+
+  void RootsNotThereAreNamedWithThePathsPage() {
+    home_->MakeFile("music/Album/notes.txt");
+    home_->MakeFolder("mnt/nas");  // an unmounted drive's mount point
+    SetRoots({"music", "usb/Music", "mnt/nas"});
+    QCOMPARE(OpenedPage(), 1911);
+    QCOMPARE(prompter_.prompts.size(), size_t{1});
+    QCOMPARE(prompter_.prompts[0].caption, std::string("Oops"));
+    QCOMPARE(prompter_.prompts[0].kind, testing::FakePrompter::Kind::kInform);
+    QCOMPARE(prompter_.prompts[0].text,
+             "These root folders could not be searched:\r\n\r\n" +
+                 home_->Path("usb/Music") + " (not found)\r\n" +
+                 home_->Path("mnt/nas") +
+                 " (empty)\r\n\r\nPlease check that their drives are "
+                 "connected, or change them on the Paths page...");
+    // One root alone is named as one.
+    prompter_.prompts.clear();
+    SetRoots({"usb/Music"});
+    QCOMPARE(OpenedPage(), 1911);
+    QCOMPARE(prompter_.prompts.size(), size_t{1});
+    QCOMPARE(prompter_.prompts[0].text,
+             "This root folder could not be searched:\r\n\r\n" +
+                 home_->Path("usb/Music") +
+                 " (not found)\r\n\r\nPlease check that its drive is "
+                 "connected, or change it on the Paths page...");
+  }
+
+  void ARootNotThereBesideAlbumsIsNotedInTheStatusBar() {
+    MakeAlbum("music/Nirvana - Nevermind", "01 - a.mp3");
+    SetRoots({"music", "usb/Music"});
+    Start();
+    QVERIFY(testing::WaitForLibrary(window_.get()));
+    QCOMPARE(prompter_.prompts.size(), size_t{0});
+    QCOMPARE(window_->album_store()->size(), 1);
+    QCOMPARE(window_->status_panes()->Text(kAlbumCountPart),
+             QStringLiteral("Total Albums : 1 (1 root folder not searched)"));
+    auto* part =
+        window_->status_panes()->findChildren<QLabel*>().at(kAlbumCountPart);
+    QCOMPARE(part->toolTip(),
+             QStringLiteral("Total Albums : 1\n") +
+                 QString::fromStdString(home_->Path("usb/Music")) +
+                 QStringLiteral(" (not found)"));
+    // A Refresh that finds every root says nothing of it any more.
+    home_->MakeFile("usb/Music/Cream - Wheels/01.mp3");
+    QSignalSpy ready(window_.get(), &MainWindow::libraryReady);
+    window_->RunCommand(kRefresh);
+    QVERIFY(ready.wait(5000));
+    QCOMPARE(window_->status_panes()->Text(kAlbumCountPart),
+             QStringLiteral("Total Albums : 2"));
   }
 
   void SavedViewIsApplied_data() {
@@ -341,6 +385,23 @@ class LibraryWindowTest : public QObject {
   void Start() {
     window_ = testing::StartProgram(&shell_, &prompter_);
     QVERIFY(window_);
+  }
+
+  // Starts the program and returns the Configuration page that the end of
+  // its scan opened, -1 for none.
+  int OpenedPage() {
+    int page = 0;
+    testing::WhenModal([&](QWidget* modal) {
+      QCoreApplication::processEvents();
+      auto* dialog = qobject_cast<ConfigurationDialog*>(modal);
+      page = dialog ? static_cast<int>(dialog->current_page()->id()) : -1;
+      if (dialog) dialog->reject();
+    });
+    window_.reset();
+    window_ = testing::StartProgram(&shell_, &prompter_);
+    if (!window_) return -1;
+    if (!QTest::qWaitFor([&] { return page != 0; }, 5000)) return 0;
+    return page;
   }
 
   std::unique_ptr<testing::TestHome> home_;

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <climits>
 #include <ctime>
 #include <tuple>
@@ -280,6 +281,104 @@ class ScanTest : public QObject {
     QVERIFY(Scan({home_->Path("plain")}, Settings(0), "").empty());
     const std::string root = MakeCollection(*home_);
     QVERIFY(Scan({root}, {{}, {}, 0}, root).empty());  // no formats
+  }
+
+  void WalkSaysWhatItFoundAtTheRoot_data() {
+    QTest::addColumn<std::string>("root");
+    QTest::addColumn<int>("state");
+    QTest::newRow("collection")
+        << std::string("music") << int(RootState::kListed);
+    QTest::newRow("no album in it")
+        << std::string("plain") << int(RootState::kListed);
+    QTest::newRow("empty mount point")
+        << std::string("mnt") << int(RootState::kEmpty);
+    QTest::newRow("not there")
+        << std::string("gone") << int(RootState::kMissing);
+    QTest::newRow("below a file")
+        << std::string("plain/track.mp3/x") << int(RootState::kMissing);
+    QTest::newRow("a file")
+        << std::string("plain/track.mp3") << int(RootState::kMissing);
+    QTest::newRow("dangling link")
+        << std::string("dangling") << int(RootState::kMissing);
+    QTest::newRow("link loop")
+        << std::string("loop") << int(RootState::kUnreadable);
+    QTest::newRow("no permission")
+        << std::string("locked") << int(RootState::kDenied);
+  }
+  void WalkSaysWhatItFoundAtTheRoot() {
+    QFETCH(std::string, root);
+    QFETCH(int, state);
+    MakeCollection(*home_);
+    home_->MakeFile("plain/track.mp3");
+    home_->MakeFolder("mnt");
+    symlink(home_->Path("gone").c_str(), home_->Path("dangling").c_str());
+    symlink(home_->Path("loop").c_str(), home_->Path("loop").c_str());
+    const std::string locked = home_->MakeFolder("locked");
+    home_->MakeFile("locked/Album/01.mp3");
+    chmod(locked.c_str(), 0);
+    if (root == "locked" && geteuid() == 0) {
+      chmod(locked.c_str(), 0755);
+      QSKIP("a permission keeps nothing from root");
+    }
+    int albums = 0;
+    const RootState found =
+        ScanRoot(home_->Path(root), Settings(0), std::stop_token(),
+                 [&](ScanBatch batch) { albums += int(batch.size()); });
+    chmod(locked.c_str(), 0755);  // so that the home can go
+    QCOMPARE(int(found), state);
+    QCOMPARE(albums > 0, root == "music");
+  }
+
+  void OpenErrorsNameTheRootsState_data() {
+    QTest::addColumn<int>("error");
+    QTest::addColumn<int>("state");
+    QTest::newRow("ENOENT") << ENOENT << int(RootState::kMissing);
+    QTest::newRow("ENOTDIR") << ENOTDIR << int(RootState::kMissing);
+    QTest::newRow("EACCES") << EACCES << int(RootState::kDenied);
+    QTest::newRow("EPERM") << EPERM << int(RootState::kDenied);
+    QTest::newRow("EIO") << EIO << int(RootState::kUnreadable);
+    QTest::newRow("ESTALE") << ESTALE << int(RootState::kUnreadable);
+    QTest::newRow("EHOSTDOWN") << EHOSTDOWN << int(RootState::kUnreadable);
+  }
+  void OpenErrorsNameTheRootsState() {
+    QFETCH(int, error);
+    QFETCH(int, state);
+    QCOMPARE(int(RootStateOfError(error)), state);
+  }
+
+  void LoaderNamesTheRootsItCouldNotSearch() {
+    const std::string music = MakeCollection(*home_);
+    home_->MakeFolder("mnt");
+    symlink(home_->Path("loop").c_str(), home_->Path("loop").c_str());
+    AlbumStore store;
+    LibraryLoader loader(&store);
+    QSignalSpy finished(&loader, &LibraryLoader::scanFinished);
+    LoadRequest request{{home_->Path("gone"), music, home_->Path("mnt"),
+                         home_->Path("loop"), home_->Path("gone")},
+                        Settings(0),
+                        home_->Path("none.002"),
+                        true,
+                        false,
+                        {}};
+    QCOMPARE(loader.StartLibraryLoad(false, request),
+             LibraryLoader::Start::kScanning);
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(finished.at(0).at(0).toBool(), true);  // the others' albums
+    const std::vector<UnreadRoot> expected = {
+        {home_->Path("gone"), RootState::kMissing},
+        {home_->Path("mnt"), RootState::kEmpty},
+        {home_->Path("loop"), RootState::kUnreadable},
+        {home_->Path("gone"), RootState::kMissing},
+    };
+    QVERIFY(loader.UnreadRoots() == expected);
+    // A load that reads every root names none of the last one's.
+    store.ClearAlbumStore();
+    request.roots = {music};
+    QCOMPARE(loader.StartLibraryLoad(false, request),
+             LibraryLoader::Start::kScanning);
+    QVERIFY(loader.UnreadRoots().empty());
+    QVERIFY(finished.wait(20000));
+    QVERIFY(loader.UnreadRoots().empty());
   }
 
   void StoppedScanDeliversNothing() {
