@@ -1,7 +1,9 @@
 #include "dialogs/prompter.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace vellumix {
@@ -14,7 +16,24 @@ QString DisplayText(const std::string& text) {
   return shown;
 }
 
+QString DecodedPath(const std::string& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
 }  // namespace
+
+std::string BrowseStartFolder(
+    const std::string& preselected, const std::string& home,
+    const std::function<bool(const std::string&)>& is_folder) {
+  std::string folder = preselected;
+  while (!folder.empty() && folder != "/") {
+    if (is_folder(folder)) return folder;
+    const size_t slash = folder.rfind('/');
+    if (slash == std::string::npos) break;
+    folder.resize(slash);
+  }
+  return home;
+}
 
 void QtPrompter::Inform(QWidget* owner, const std::string& caption,
                         const std::string& text) {
@@ -29,9 +48,13 @@ bool QtPrompter::AskYesNo(QWidget* owner, const std::string& caption,
 }
 
 bool QtPrompter::BrowseForFolder(QWidget* owner, std::string* folder) {
+  const std::string start = BrowseStartFolder(
+      *folder, QFile::encodeName(QDir::homePath()).toStdString(),
+      [](const std::string& path) {
+        return QFileInfo(DecodedPath(path)).isDir();
+      });
   const QString chosen = QFileDialog::getExistingDirectory(
-      owner, QString(), QFile::decodeName(QByteArray::fromStdString(*folder)),
-      QFileDialog::ShowDirsOnly);
+      owner, QString(), DecodedPath(start), QFileDialog::ShowDirsOnly);
   if (chosen.isEmpty()) return false;
   *folder = QFile::encodeName(chosen).toStdString();
   return true;

@@ -4,6 +4,7 @@
 #ifndef VELLUMIX_DIALOGS_PROMPTER_H_
 #define VELLUMIX_DIALOGS_PROMPTER_H_
 
+#include <functional>
 #include <string>
 
 class QWidget;
@@ -23,8 +24,9 @@ class Prompter {
   virtual bool AskYesNo(QWidget* owner, const std::string& caption,
                         const std::string& text) = 0;
 
-  // The folder browser, opened at `*folder`. On a choice, writes the chosen
-  // path into `*folder` and returns true; a cancel changes nothing.
+  // The folder browser, opened at `*folder` (the user's home when it is
+  // empty). On a choice, writes the chosen path into `*folder` and returns
+  // true; a cancel changes nothing.
   virtual bool BrowseForFolder(QWidget* owner, std::string* folder) = 0;
 
   // The save dialog titled `title`, offering one filter (`filter_name`,
@@ -35,6 +37,14 @@ class Prompter {
                               const std::string& pattern,
                               std::string* path) = 0;
 };
+
+// Where the folder browser opens for the preselected folder `preselected`:
+// that folder, else the nearest folder above it that `is_folder` finds (its
+// drive may be gone), else `home`. Never the working directory, which is
+// wherever the program happened to be started.
+std::string BrowseStartFolder(
+    const std::string& preselected, const std::string& home,
+    const std::function<bool(const std::string&)>& is_folder);
 
 class QtPrompter : public Prompter {
  public:

@@ -397,6 +397,25 @@ class ExportWindowTest : public QObject {
         QByteArray::fromStdString(ReadFile(out + "/Vell/2.jpg")), "JPEG"));
   }
 
+  void HtmlExportBrowsesFromNothingAndLeavesTheLastFolder() {
+    Start();
+    SelectAlbum("Nirvana - Nevermind");
+    window_->contents_view()->SelectAll();
+    const std::string stick = home_->MakeFolder("stick");
+    const std::string out = home_->MakeFolder("catalogue");
+    prompter_.folder_answers = {stick, out, stick};
+    window_->RunCommand(kTransferFiles);
+    QVERIFY(WaitForWork());
+    window_->RunCommand(kExportHtml);
+    QVERIFY(WaitForWork());
+    window_->RunCommand(kTransferFiles);
+    QVERIFY(WaitForWork());
+    QCOMPARE(prompter_.prompts.size(), size_t{3});
+    QCOMPARE(prompter_.prompts[1].kind, FakePrompter::Kind::kBrowseForFolder);
+    QCOMPARE(prompter_.prompts[1].text, std::string());  // none preselected
+    QCOMPARE(prompter_.prompts[2].text, stick);  // where the transfer ended
+  }
+
   void AFailedTransferReportsNothing() {
     Start();
     SelectAlbum("Nirvana - Nevermind");
