@@ -3,9 +3,12 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QStandardPaths>
+#include <QTextDocument>
 #include <QThread>
+#include <QToolTip>
 
 #include "covers/picture.h"
 #include "covers/thumbnail_cache.h"
@@ -181,6 +184,48 @@ void ContentsView::focusInEvent(QFocusEvent* event) {
   // The focus alone makes no item current, so that the first Down lands on
   // the first item.
   if (!had_current) selectionModel()->clearCurrentIndex();
+}
+
+bool ContentsView::viewportEvent(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) {
+    return FileDragListView::viewportEvent(event);
+  }
+  const auto* help = static_cast<QHelpEvent*>(event);
+  const QModelIndex index = indexAt(help->pos());
+  // A thumbnail always has its name; a report row only where its text is
+  // cut, measured on hovering, never while listing.
+  QString text;
+  if (index.isValid()) {
+    if (ShowsThumbnails()) {
+      text = index.data(Qt::ToolTipRole).toString();
+    } else if (TextIsCut(index)) {
+      text = index.data().toString();
+    }
+  }
+  if (text.isEmpty()) {
+    QToolTip::hideText();
+    event->ignore();
+    return true;
+  }
+  // A name is shown as it is, even one that looks like markup.
+  if (Qt::mightBeRichText(text)) {
+    text = QStringLiteral("<p style=\"white-space:pre-wrap\">") +
+           text.toHtmlEscaped() + QStringLiteral("</p>");
+  }
+  QToolTip::showText(help->globalPos(), text, viewport(), visualRect(index));
+  return true;
+}
+
+bool ContentsView::TextIsCut(const QModelIndex& index) const {
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  option.rect = visualRect(index);
+  const QAbstractItemDelegate* delegate = itemDelegateForIndex(index);
+  // Rows are as wide as the one their uniform size was taken from, and may
+  // reach past the pane's edge.
+  return delegate != nullptr &&
+         delegate->sizeHint(option, index).width() >
+             option.rect.intersected(viewport()->rect()).width();
 }
 
 void ContentsView::SelectAll() { selectAll(); }

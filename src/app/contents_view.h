@@ -45,11 +45,16 @@ class ContentsView : public FileDragListView {
   void scrollTo(const QModelIndex& index,
                 ScrollHint hint = EnsureVisible) override;
 
+ protected:
+  bool viewportEvent(QEvent* event) override;
+
  private:
   void focusInEvent(QFocusEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void LoadPicture(int generation, int row);
   void WantFirstScreen();
+  // Whether the text of report row `index` is wider than what shows of it.
+  bool TextIsCut(const QModelIndex& index) const;
 
   ContentsModel* model_;
   QAbstractItemDelegate* report_delegate_;

@@ -188,6 +188,12 @@ QVariant ContentsModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
       return Shown(row.item.text);
+    case Qt::ToolTipRole:
+      // A caption has room for two lines under its picture: an artist's
+      // albums all read "Artist - Year - " there. In a report form the view
+      // shows one only where a row's text is cut.
+      if (form_ != ContentsForm::kThumbnails) return {};
+      return Shown(row.item.text);
     case Qt::DecorationRole:
       if (form_ != ContentsForm::kThumbnails) return icons_[row.item.image];
       WantPicture(index.row());

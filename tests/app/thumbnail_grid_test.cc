@@ -1,9 +1,13 @@
+#include <QApplication>
+#include <QHelpEvent>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyledItemDelegate>
 #include <QTest>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 #include <memory>
 
 #include "app/contents_view.h"
@@ -22,6 +26,18 @@ QImage Picture(QColor color, bool with_alpha) {
   painter.setBrush(color);
   painter.drawEllipse(10, 10, 100, 100);
   return image;
+}
+
+// The tool tip that hovering the middle of `row` shows; empty for none.
+QString ToolTipOver(ContentsView* view, int row) {
+  QToolTip::hideText();
+  if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000)) {
+    return QStringLiteral("<the last tool tip stayed>");
+  }
+  const QPoint at = view->visualRect(view->contents()->index(row)).center();
+  QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(view->viewport(), &help);
+  return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
 QImage Rendered(QWidget* widget, QImage::Format format) {
@@ -164,6 +180,51 @@ class ThumbnailGridTest : public QObject {
                   view_->height());
     QTRY_VERIFY(view_->visualRect(contents->index(columns)).top() ==
                 view_->visualRect(contents->index(0)).top());
+  }
+
+  void ThumbnailsShowTheWholeNameAsToolTip() {
+    ContentsModel* contents = view_->contents();
+    const QString name = contents->index(2).data().toString();
+    QVERIFY(name.endsWith(QStringLiteral("then be cut short")));
+    QCOMPARE(contents->index(2).data(Qt::ToolTipRole).toString(), name);
+    QCOMPARE(ToolTipOver(view_.get(), 2), name);
+    QCOMPARE(ToolTipOver(view_.get(), 1), QStringLiteral("Cream"));
+    // A name that looks like markup reads as it is.
+    contents->AddItems(
+        {{"<b>Live & Loud", std::make_shared<AlbumRecord>(), kFolderImage}});
+    QCOMPARE(contents->index(0).data().toString(),
+             QStringLiteral("<b>Live & Loud"));
+    QCOMPARE(QTextDocumentFragment::fromHtml(ToolTipOver(view_.get(), 0))
+                 .toPlainText(),
+             QStringLiteral("<b>Live & Loud"));
+  }
+
+  // Report rows are as wide as the one their uniform size comes from: a
+  // longer text is cut, and only that one has a tool tip.
+  void ReportRowsShowToolTipsOnlyWhereCut() {
+    ContentsView view;
+    view.SetContentsForm(false);
+    view.resize(400, 300);
+    const std::string cut =
+        "Nirvana - 1991 - Nevermind (Super Deluxe Edition) \\ 01 - Smells "
+        "Like Teen Spirit (Butch Vig Mix).mp3";
+    std::vector<ContentsItem> items;
+    for (const std::string& text :
+         {std::string("Cream - Wheels of Fire"), cut, std::string("Björk")}) {
+      items.push_back({text,
+                       std::make_shared<AlbumRecord>(AlbumRecord{"/m/x", 0, 0}),
+                       kMusicImage});
+    }
+    view.contents()->AddItems(std::move(items));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(!view.contents()->index(1).data(Qt::ToolTipRole).isValid());
+    QCOMPARE(ToolTipOver(&view, 1), QString::fromStdString(cut));
+    QCOMPARE(ToolTipOver(&view, 0), QString());
+    QCOMPARE(ToolTipOver(&view, 2), QString());
+    // Wide enough for the whole text: nothing is cut any more.
+    view.resize(1400, 300);
+    QCOMPARE(ToolTipOver(&view, 1), QString());
   }
 
  private:
