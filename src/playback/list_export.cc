@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "common/atomic_file.h"
@@ -9,6 +11,7 @@
 #include "common/path.h"
 #include "common/text.h"
 #include "library/scan.h"
+#include "library/text_order.h"
 
 namespace vellumix {
 namespace {
@@ -101,14 +104,30 @@ class PictureCopier {
   bool default_present_ = false;
 };
 
-std::vector<std::string> CatalogueTracks(const HtmlExportPlan::Album& album) {
+// The album's first tracks by name, as its track list shows them: only
+// those are sorted, so a large album costs little more than its listing.
+std::vector<std::string> CatalogueTracks(const HtmlExportPlan::Album& album,
+                                         const TextOrder& order) {
   std::vector<std::string> tracks;
   std::vector<ListedEntry> listing;
   if (album.mask.empty() || !ListFolder(album.folder, &listing)) return tracks;
-  for (const ListedEntry& entry : listing) {
-    if (entry.is_folder || !MatchesFindMask(entry.name, album.mask)) continue;
-    tracks.push_back(CatalogueTrackName(entry.name, album.mask));
-    if (tracks.size() == kTracksPerAlbum) break;
+  std::vector<uint32_t> matches;
+  for (size_t i = 0; i < listing.size(); ++i) {
+    if (!listing[i].is_folder && MatchesFindMask(listing[i].name, album.mask)) {
+      matches.push_back(static_cast<uint32_t>(i));
+    }
+  }
+  const size_t shown = std::min(matches.size(), kTracksPerAlbum);
+  // Names equal without regard to case keep their listing order.
+  std::partial_sort(matches.begin(), matches.begin() + shown, matches.end(),
+                    [&listing, &order](uint32_t a, uint32_t b) {
+                      const int compared =
+                          order.Compare(listing[a].name, listing[b].name);
+                      return compared != 0 ? compared < 0 : a < b;
+                    });
+  tracks.reserve(shown);
+  for (size_t i = 0; i < shown; ++i) {
+    tracks.push_back(CatalogueTrackName(listing[matches[i]].name, album.mask));
   }
   return tracks;
 }
@@ -234,6 +253,7 @@ bool ExportHtml(const HtmlExportPlan& plan, const ExportProgress& progress) {
   const std::string pictures = plan.output_folder + "/Vell";
   mkdir(pictures.c_str(), 0777);  // an existing folder is reused
   PictureCopier copier(plan);
+  const TextOrder order;  // made on the thread that uses it
   size_t page_number = 1;
   // A page is written whole once complete; it is small.
   std::string page = HtmlPageHead();
@@ -251,7 +271,8 @@ bool ExportHtml(const HtmlExportPlan& plan, const ExportProgress& progress) {
     }
     const HtmlExportPlan::Album& album = plan.albums[k];
     copier.Copy(album.folder, pictures + "/" + std::to_string(k) + ".jpg");
-    page += HtmlAlbumBlock(k, album.display_name, CatalogueTracks(album));
+    page +=
+        HtmlAlbumBlock(k, album.display_name, CatalogueTracks(album, order));
     if (progress.step) progress.step(static_cast<int>(k + 1));
     if ((k + 1) % kAlbumsPerPage == 0) {
       end_page();

@@ -247,6 +247,35 @@ class ListExportTest : public QObject {
     QCOMPARE(Count(page.substr(gone), "<br>"), 0);
   }
 
+  void ListsTheFirstTwentyTracksByName() {
+    // As the album's track list orders them: without regard to case, so the
+    // two names of 19 are "bridge" then "Coda" and the 20s are left out.
+    QStringList by_name;
+    for (int i = 1; i <= 18; ++i) {
+      by_name << QStringLiteral("%1 - Song").arg(i, 2, 10, QLatin1Char('0'));
+    }
+    by_name << QStringLiteral("19 - bridge") << QStringLiteral("19 - Coda");
+    for (int i = 20; i <= 24; ++i) {
+      by_name << QStringLiteral("%1 - Outtake").arg(i);
+    }
+    // Made in an order of their own, which the listing then scrambles.
+    for (int i : {7, 22, 0,  19, 13, 3,  24, 10, 18, 5,  21, 15, 1,
+                  9, 23, 12, 4,  17, 20, 8,  2,  14, 11, 6,  16}) {
+      home_->MakeFile("m/big/" + by_name[i].toStdString() + ".mp3");
+    }
+    HtmlExportPlan plan = Plan("out");
+    plan.albums.push_back({"Big", home_->Path("m/big"), "*.mp3"});
+    QVERIFY(ExportHtml(plan, {}));
+    const std::string page = ReadFile(home_->Path("out/Vell1.html"));
+    QStringList listed;
+    for (size_t end = page.find("<br>\r\n"); end != std::string::npos;
+         end = page.find("<br>\r\n", end + 1)) {
+      const size_t start = page.rfind('\n', end) + 1;
+      listed << QString::fromStdString(page.substr(start, end - start));
+    }
+    QCOMPARE(listed, by_name.mid(0, 20));
+  }
+
   void PicturesFallBackInTurn() {
     const std::string cover = "cover bytes";
     home_->MakeFile("m/a/cover.png", cover);
