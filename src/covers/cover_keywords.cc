@@ -15,8 +15,9 @@ bool IsYear(const QString& part) {
 }
 
 // The folder name without bracketed parts, disc numbers and format tags; a
-// year found in brackets is kept in `year`.
-QString CleanName(QString name, int* year) {
+// year found in brackets is kept in `year`, the other bracketed texts are
+// added to `additions`.
+QString CleanName(QString name, int* year, QStringList* additions) {
   static const QRegularExpression bracketed(
       QStringLiteral("[\\(\\[\\{]([^\\)\\]\\}]*)[\\)\\]\\}]"));
   static const QRegularExpression bracketed_year(
@@ -24,15 +25,20 @@ QString CleanName(QString name, int* year) {
   for (auto it = bracketed.globalMatch(name); it.hasNext();) {
     const auto match = it.next();
     const auto year_match = bracketed_year.match(match.captured(1));
-    if (year_match.hasMatch() && *year == 0) {
-      *year = year_match.captured(1).toInt();
+    if (year_match.hasMatch()) {
+      if (*year == 0) *year = year_match.captured(1).toInt();
+    } else {
+      additions->append(match.captured(1).simplified());
     }
   }
   name.replace(bracketed, QStringLiteral(" "));
   // An unclosed bracket drops the rest.
   const qsizetype open =
       name.indexOf(QRegularExpression(QStringLiteral("[\\(\\[\\{]")));
-  if (open >= 0) name.truncate(open);
+  if (open >= 0) {
+    additions->append(name.mid(open + 1).simplified());
+    name.truncate(open);
+  }
   static const QRegularExpression disc(
       QStringLiteral("(?:^|[\\s_\\-,])(?:cd|disc|disk|dvd)\\s*\\d+(?:\\s*(?:of|"
                      "/)\\s*\\d+)?"
@@ -98,14 +104,15 @@ AlbumName ParseAlbumName(std::string_view folder_path, int scheme_album) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   AlbumName result;
   QString name = QString::fromUtf8(NameOfPath(path));
-  QString cleaned = CleanName(name, &result.year);
+  QStringList additions;
+  QString cleaned = CleanName(name, &result.year, &additions);
   std::string parent_path = FolderOfPath(path);
   if (parent_path == path) parent_path.clear();
   // A disc folder of a multi-disc album: the album is the folder above.
   if ((cleaned.isEmpty() || IsYear(cleaned)) && !parent_path.empty()) {
     path = parent_path;
     name = QString::fromUtf8(NameOfPath(path));
-    cleaned = CleanName(name, &result.year);
+    cleaned = CleanName(name, &result.year, &additions);
     parent_path = FolderOfPath(path);
     if (parent_path == path) parent_path.clear();
   }
@@ -140,6 +147,8 @@ AlbumName ParseAlbumName(std::string_view folder_path, int scheme_album) {
   if (IsVariousArtists(artist)) artist = QStringLiteral("Various Artists");
   result.artist = artist.toStdString();
   result.album = parts.join(QStringLiteral(" - ")).toStdString();
+  additions.removeAll(QString());
+  result.additions = additions.join(QLatin1Char(' ')).toStdString();
   if (result.album.empty() && !artist.isEmpty() && scheme_album != 1) {
     // "Artist - 1991": the name gave no album of its own.
     result.album = result.artist;

@@ -17,6 +17,9 @@ struct AlbumName {
   std::string artist;  // empty when the name does not say
   std::string album;
   int year = 0;  // 0 when the name does not say
+  // What the name's brackets add ("Deluxe 2CD" of "Album (Deluxe) [2CD]"),
+  // a year apart: it tells one edition of the album from another.
+  std::string additions;
 };
 
 // Reads "Artist - Year - Album", "Year - Album", "Artist - Album" or "Album"

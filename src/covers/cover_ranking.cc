@@ -1,7 +1,9 @@
 #include "covers/cover_ranking.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -65,10 +67,78 @@ double EditSimilarity(const QString& a, const QString& b) {
   return 1.0 - static_cast<double>(row.back()) / longest;
 }
 
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+double Similarity(const QString& left, const QString& right) {
+  const double whole = EditSimilarity(Normalized(left), Normalized(right));
+  const double bare = EditSimilarity(Normalized(WithoutBrackets(left)),
+                                     Normalized(WithoutBrackets(right)));
+  const double main = EditSimilarity(Normalized(WithoutSubtitle(left)),
+                                     Normalized(WithoutSubtitle(right)));
+  return std::max({whole, bare, main});
+}
+
+// `title` without a leading `artist`, so that "Led Zeppelin IV" reads as
+// "IV"; unchanged when nothing of its own would be left.
+QString WithoutArtist(const QString& title, const QString& artist) {
+  const QString name = Normalized(artist);
+  if (name.isEmpty()) return title;
+  const QStringList words = title.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  for (qsizetype n = 1; n < words.size(); ++n) {
+    const QString head = Normalized(words.mid(0, n).join(QLatin1Char(' ')));
+    if (head.size() > name.size()) break;
+    if (head != name) continue;
+    const QString rest = words.mid(n).join(QLatin1Char(' '));
+    return Normalized(rest).isEmpty() ? title : rest;
+  }
+  return title;
+}
+
+// Short titles are often given with the artist's name before them ("IV" is
+// offered as "Led Zeppelin IV"), or the folder gives it where the service
+// does not: the name is set aside on either side.
+double AlbumSimilarity(const AlbumName& wanted, const CoverCandidate& offered) {
+  const QString album = FromUtf8(wanted.album);
+  const QString title = FromUtf8(offered.title);
+  double best = Similarity(album, title);
+  for (const std::string* artist : {&wanted.artist, &offered.artist}) {
+    if (artist->empty()) continue;
+    const QString name = FromUtf8(*artist);
+    best = std::max(best, Similarity(WithoutArtist(album, name),
+                                     WithoutArtist(title, name)));
+  }
+  return best;
+}
+
+QSet<QString> Words(const std::string& text) {
+  const QStringList words =
+      Normalized(FromUtf8(text)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  return QSet<QString>(words.begin(), words.end());
+}
+
+// Among titles that all read as the album, how well what a title adds
+// ("Live at Home", "Deluxe Edition") fits what the folder's brackets add:
+// each such word the folder names counts for it, each other word against
+// it, so the album itself wins over a live set, demos or remixes.
+int EditionScore(const AlbumName& wanted, const CoverCandidate& offered) {
+  const QSet<QString> known =
+      Words(wanted.album) + Words(wanted.artist) + Words(offered.artist);
+  const QSet<QString> added = Words(wanted.additions);
+  int score = 0;
+  for (const QString& word : Words(offered.title)) {
+    if (known.contains(word)) continue;
+    score += added.contains(word) ? 2 : -1;
+  }
+  return score;
+}
+
 struct Scored {
   CoverCandidate candidate;
   int fit = 0;  // artist and album similarity, in steps of 0.05
   int year = 0;
+  int edition = 0;
   int picture = 0;
   size_t order = 0;
 };
@@ -90,23 +160,14 @@ int PictureScore(const CoverCandidate& candidate) {
 }  // namespace
 
 double NameSimilarity(std::string_view a, std::string_view b) {
-  const QString left =
-      QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()));
-  const QString right =
-      QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size()));
-  const double whole = EditSimilarity(Normalized(left), Normalized(right));
-  const double bare = EditSimilarity(Normalized(WithoutBrackets(left)),
-                                     Normalized(WithoutBrackets(right)));
-  const double main = EditSimilarity(Normalized(WithoutSubtitle(left)),
-                                     Normalized(WithoutSubtitle(right)));
-  return std::max({whole, bare, main});
+  return Similarity(FromUtf8(a), FromUtf8(b));
 }
 
 std::vector<CoverCandidate> RankCandidates(
     const AlbumName& wanted, std::vector<CoverCandidate> offered) {
   std::vector<Scored> scored;
   for (size_t i = 0; i < offered.size(); ++i) {
-    const double album = NameSimilarity(wanted.album, offered[i].title);
+    const double album = AlbumSimilarity(wanted, offered[i]);
     const double artist =
         wanted.artist.empty()
             ? 1.0
@@ -115,6 +176,7 @@ std::vector<CoverCandidate> RankCandidates(
     Scored entry;
     entry.fit = static_cast<int>(std::lround((album + artist) * 20));
     entry.year = YearScore(wanted.year, offered[i].year);
+    entry.edition = EditionScore(wanted, offered[i]);
     entry.picture = PictureScore(offered[i]);
     entry.order = i;
     entry.candidate = std::move(offered[i]);
@@ -124,6 +186,7 @@ std::vector<CoverCandidate> RankCandidates(
                    [](const Scored& a, const Scored& b) {
                      if (a.fit != b.fit) return a.fit > b.fit;
                      if (a.year != b.year) return a.year > b.year;
+                     if (a.edition != b.edition) return a.edition > b.edition;
                      if (a.picture != b.picture) return a.picture > b.picture;
                      return a.order < b.order;
                    });

@@ -16,9 +16,10 @@ namespace vellumix {
 double NameSimilarity(std::string_view a, std::string_view b);
 
 // The candidates that fit `wanted`, best first: by artist and album
-// similarity, then the year, then a square and large picture, then the
-// service's own order. Candidates whose album (or known artist) is too far
-// off are left out.
+// similarity (the artist's name before a short title set aside), then the
+// year, then how well the edition fits the folder's bracketed additions,
+// then a square and large picture, then the service's own order. Candidates
+// whose album (or known artist) is too far off are left out.
 std::vector<CoverCandidate> RankCandidates(const AlbumName& wanted,
                                            std::vector<CoverCandidate> offered);
 

@@ -263,7 +263,7 @@ class CoverRulesTest : public QObject {
     QTest::addColumn<QByteArray>("best");  // empty: nothing fits
     const auto row = [](const char* folder, int scheme, const char* answer,
                         const char* best) {
-      QTest::newRow(folder)
+      QTest::addRow("%s, %s", folder, answer)
           << Utf8(folder) << scheme << Utf8(answer) << Utf8(best);
     };
     row("Nirvana - 1991 - Nevermind", 0, "mb_nevermind.json", "Nevermind");
@@ -302,6 +302,36 @@ class CoverRulesTest : public QObject {
         "Nevermind (Remastered)");
     row("Daft Punk - Discovery [WEB FLAC]", 0, "deezer_discovery.json",
         "Discovery");
+    // The album itself before the other releases of the same name that are
+    // offered first, unless the folder names one of them.
+    row("Nirvana - In Utero (Deluxe) [2CD]", 0, "deezer_in_utero.json",
+        "In Utero");
+    row("Nirvana - 1993 - In Utero", 0, "deezer_in_utero.json", "In Utero");
+    row("Nirvana - In Utero [FLAC]", 0, "deezer_in_utero.json", "In Utero");
+    row("Nirvana - In Utero (Demos)", 0, "deezer_in_utero.json",
+        "In Utero (Demos)");
+    row("Nirvana - In Utero (20th Anniversary Super Deluxe)", 0,
+        "deezer_in_utero.json", "In Utero (20th Anniversary Super Deluxe)");
+    row("Weezer - Weezer (Blue Album)", 0, "deezer_weezer.json",
+        "Weezer (Blue Album)");
+    row("Weezer - 2008 - Weezer (Red Album)", 0, "deezer_weezer.json",
+        "Weezer (Red Album)");
+    // Short titles, which the services give after the artist's name.
+    row("Weezer - The Red Album", 0, "deezer_weezer.json",
+        "Weezer (Red Album)");
+    row("Led Zeppelin - IV", 0, "mb_led_zeppelin.json", "Led Zeppelin IV");
+    row("Led Zeppelin - 1971 - IV [Remastered]", 0, "mb_led_zeppelin.json",
+        "Led Zeppelin IV");
+    row("Led Zeppelin/IV", 1, "mb_led_zeppelin.json", "Led Zeppelin IV");
+    row("Led Zeppelin - II", 0, "mb_led_zeppelin.json", "Led Zeppelin II");
+    row("Led Zeppelin - 1969 - Led Zeppelin", 0, "mb_led_zeppelin.json",
+        "Led Zeppelin");
+    row("Peter Gabriel - 3", 0, "mb_peter_gabriel.json",
+        "Peter Gabriel 3: Melt");
+    row("Peter Gabriel - 1982 - 4 (Security)", 0, "mb_peter_gabriel.json",
+        "Peter Gabriel 4: Security");
+    row("Peter Gabriel - 3", 0, "deezer_peter_gabriel.json",
+        "Peter Gabriel 3 (Remastered)");
   }
   void RanksRecordedAnswers() {
     QFETCH(QByteArray, folder);
@@ -332,7 +362,7 @@ class CoverRulesTest : public QObject {
       c.height = height;
       return c;
     };
-    const AlbumName wanted{"Miles Davis", "Kind of Blue", 1959};
+    const AlbumName wanted{"Miles Davis", "Kind of Blue", 1959, ""};
     const std::vector<CoverCandidate> ranked =
         RankCandidates(wanted, {candidate("wide", 1959, 1200, 600),
                                 candidate("small", 1959, 300, 300),
