@@ -6,9 +6,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
+#include <algorithm>
 
 #include "common/path.h"
 #include "common/shell.h"
@@ -20,8 +21,9 @@
 namespace vellumix {
 namespace {
 
-// The picture's rectangle, in pixels of the dialog.
-constexpr QRect kPictureRect(13, 52, 260, 246);
+// The character height of the font that the links' pixel sizes were made
+// for: the links keep their size beside the dialog's own font.
+constexpr int kLayoutFontHeight = 13;
 
 std::string ReadText(const SettingsStore& store, const char* name,
                      std::string fallback, bool web_address) {
@@ -54,8 +56,9 @@ CoverDownloadDialog::CoverDownloadDialog(QWidget* owner,
                                          const CoverServers& servers)
     : QDialog(owner,
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      context_(context) {
-  const DialogUnits units(font());
+      context_(context),
+      units_(font()) {
+  const DialogUnits& units = units_;
   setFixedSize(units.Size(190, 220));
   const std::string folder_name = NameOfPath(context_.album_folder);
   setWindowTitle(folder_name.empty() ? tr("Get Album Cover")
@@ -75,6 +78,11 @@ CoverDownloadDialog::CoverDownloadDialog(QWidget* owner,
   auto* frame = new QGroupBox(this);
   units.Place(frame, 5, 26, 180, 160);
   frame->lower();
+  // The picture fills the frame, stretched, its aspect not kept.
+  picture_ = new QLabel(frame);
+  picture_->setObjectName(QStringLiteral("picture"));
+  picture_->setScaledContents(true);
+  picture_->setGeometry(frame->contentsRect());
 
   const std::vector<std::string> names =
       CoverSourceNames(context_.store.ReadList(SettingsList::kStorefronts));
@@ -130,23 +138,23 @@ CoverDownloadDialog::CoverDownloadDialog(QWidget* owner,
   connect(download_, &CoverDownload::noMatch, this,
           [this](const QString& text, const QString& address) {
             status_->setText(tr("No match found"));
-            ShowLink(84, 164, 120, 16, 16, text, address);
+            ShowLink(96, 101, 16, text, address);  // amid the frame
           });
   connect(download_, &CoverDownload::noImage, this,
           [this](const QString& text, const QString& address) {
             progress_->setRange(0, 1);
             progress_->setValue(0);
             status_->setText(tr("No Image Available!"));
-            ShowLink(84, 170, 120, 16, 16, text, address);
+            ShowLink(96, 105, 16, text, address);
           });
   connect(download_, &CoverDownload::pictureShown, this,
           [this](int width, int height) {
             progress_->setRange(0, 1);
             progress_->setValue(1);
-            ShowLink(110, 305, 70, 14, 8, tr("Wrong Cover?"),
-                     download_->page_address());
+            picture_->setPixmap(QPixmap::fromImage(download_->picture()));
+            // Below the frame, above the buttons.
+            ShowLink(97, 188, 8, tr("Wrong Cover?"), download_->page_address());
             status_->setText(tr("%1 x %2").arg(width).arg(height));
-            update();
           });
   download_->Start({folder_name, ParseAlbumName(context_.album_folder,
                                                 context_.scheme_album)});
@@ -168,13 +176,20 @@ void CoverDownloadDialog::OnProgress(qint64 received, qint64 total) {
   progress_->setValue(static_cast<int>(std::min(received, total)));
 }
 
-void CoverDownloadDialog::ShowLink(int x, int y, int width, int height,
-                                   int font_height, const QString& text,
+void CoverDownloadDialog::ShowLink(int center_x, int y, int font_height,
+                                   const QString& text,
                                    const QString& address) {
   delete link_;
   link_address_ = address;
-  link_ = CreateHyperlink(this, x, y, width, height, font_height, kLink,
-                          text.toStdString());
+  const int pixels =
+      std::max(1, font_height * units_.Size(0, 8).height() / kLayoutFontHeight);
+  link_ = CreateHyperlink(this, 0, 0, 0, 0, pixels, kLink, text.toStdString());
+  // As wide as its text, a long host name included.
+  const QSize size = link_->sizeHint();
+  const QRect at = units_.Rect(center_x, y, 0, 0);
+  const int x = std::clamp(at.x() - size.width() / 2, 0,
+                           std::max(0, width() - size.width()));
+  link_->setGeometry(x, at.y(), size.width(), size.height());
   connect(link_, &Hyperlink::commandSent, this, &CoverDownloadDialog::OpenLink);
 }
 
@@ -214,14 +229,6 @@ void CoverDownloadDialog::Finish(DownloadPhase result) {
   finished_ = true;
   download_->Stop();
   done(static_cast<int>(result));
-}
-
-void CoverDownloadDialog::paintEvent(QPaintEvent*) {
-  const QImage& picture = download_->picture();
-  if (picture.isNull()) return;
-  QPainter painter(this);
-  // Stretched into the frame, the aspect not kept.
-  painter.drawImage(kPictureRect, picture);
 }
 
 void CoverDownloadDialog::closeEvent(QCloseEvent* event) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "covers/cover_sources.h"
+#include "dialogs/dialog_units.h"
 #include "settings/settings.h"
 
 class QComboBox;
@@ -67,22 +68,25 @@ class CoverDownloadDialog : public QDialog {
   void reject() override;
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void OnSourceActivated(int index);
   void OnProgress(qint64 received, qint64 total);
-  void ShowLink(int x, int y, int width, int height, int font_height,
-                const QString& text, const QString& address);
+  // A link sized to its text, centred on `center_x`, its top at `y` (dialog
+  // units); `font_height` in pixels of the layout's own font.
+  void ShowLink(int center_x, int y, int font_height, const QString& text,
+                const QString& address);
   void OpenLink();
   int Phase() const;
   void Finish(DownloadPhase result);
 
   CoverDownloadContext context_;
+  DialogUnits units_;
   std::string source_name_;
   QLabel* status_ = nullptr;
+  QLabel* picture_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QComboBox* sources_ = nullptr;
   QPushButton* save_ = nullptr;

@@ -1,8 +1,10 @@
 #include "dialogs/hyperlink.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace vellumix {
 
@@ -29,6 +31,14 @@ QColor Hyperlink::TextColor() const {
   const QColor link = palette().color(QPalette::Link);
   return link.lightness() - face.lightness() >= 96 ? link
                                                    : QColor(0x8a, 0xb4, 0xf8);
+}
+
+QSize Hyperlink::sizeHint() const {
+  const QFontMetrics metrics(font());
+  // A last glyph may reach past its advance.
+  const int width = std::max(metrics.horizontalAdvance(text_),
+                             metrics.boundingRect(text_).right() + 1);
+  return QSize(width, metrics.height());
 }
 
 void Hyperlink::paintEvent(QPaintEvent*) {

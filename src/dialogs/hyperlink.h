@@ -21,6 +21,9 @@ class Hyperlink : public QWidget {
   QString text() const { return text_; }
   // Blue, or a lighter blue that reads on a dark face.
   QColor TextColor() const;
+  // The whole text in the link's font.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
 
  Q_SIGNALS:
   // Emitted directly, so the receiver runs before the link goes on.
