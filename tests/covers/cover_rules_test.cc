@@ -108,6 +108,27 @@ class CoverRulesTest : public QObject {
     QTEST(name.year, "year");
   }
 
+  void KeepsWhatBracketsAdd_data() {
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QByteArray>("additions");
+    QTest::newRow("edition and discs")
+        << Utf8("/m/Nirvana - In Utero (Deluxe) [2CD]") << Utf8("Deluxe 2CD");
+    QTest::newRow("a year is no addition")
+        << Utf8("/m/Daft Punk - Discovery (2001) [WEB  FLAC]")
+        << Utf8("WEB FLAC");
+    QTest::newRow("unclosed")
+        << Utf8("/m/Björk - Post (Deluxe") << Utf8("Deluxe");
+    QTest::newRow("above a disc folder")
+        << Utf8("/m/Pink Floyd - The Wall (Live)/CD2") << Utf8("Live");
+    QTest::newRow("none") << Utf8("/m/Nirvana - Nevermind") << Utf8("");
+  }
+  void KeepsWhatBracketsAdd() {
+    QFETCH(QByteArray, path);
+    QTEST(QByteArray::fromStdString(
+              ParseAlbumName(path.toStdString(), 0).additions),
+          "additions");
+  }
+
   void EscapesLucene() {
     QCOMPARE(EscapeLucene("AC/DC: \"Live\" (1992) +-!"),
              std::string("AC\\/DC\\: \\\"Live\\\" \\(1992\\) \\+\\-\\!"));
