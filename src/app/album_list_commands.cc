@@ -37,8 +37,7 @@ EntryRules AlbumListCommands::Rules() const {
 }
 
 void AlbumListCommands::ShowLatest() {
-  BrowseController* browse = window_->browse();
-  browse->SetAlbumList(true, browse->list_source());
+  window_->browse()->SetAlbumList(true, ListSource::kLatest);
   SetListForm(false);
   ContentsModel* contents = window_->contents_view()->contents();
   contents->Reset(ContentsForm::kUnsortedAlbums);
@@ -154,8 +153,9 @@ void AlbumListCommands::ShowSearchResult() {
 }
 
 void AlbumListCommands::RandomAlbum() {
+  // The album's listing below says what the list is; an empty library
+  // lists nothing and changes nothing.
   BrowseController* browse = window_->browse();
-  browse->SetAlbumList(false, browse->list_source());
   const int row =
       random_.RandomAlbum(window_->album_store()->size(), clock_->TickCount());
   if (row < 0) return;  // an empty library

@@ -53,6 +53,20 @@ void AlbumTreeView::keyPressEvent(QKeyEvent* event) {
   QTreeView::keyPressEvent(event);
 }
 
+QItemSelectionModel::SelectionFlags AlbumTreeView::selectionCommand(
+    const QModelIndex& index, const QEvent* event) const {
+  // The mouse below the last row keeps the selection, as the platform's
+  // tree does: the list, and what the commands act on, stay as shown.
+  if (!index.isValid() && event != nullptr &&
+      (event->type() == QEvent::MouseButtonPress ||
+       event->type() == QEvent::MouseButtonDblClick ||
+       event->type() == QEvent::MouseMove ||
+       event->type() == QEvent::MouseButtonRelease)) {
+    return QItemSelectionModel::NoUpdate;
+  }
+  return QTreeView::selectionCommand(index, event);
+}
+
 void AlbumTreeView::SelectItem(const QModelIndex& index) {
   input_modifiers_ = Qt::NoModifier;
   if (!index.isValid()) {

@@ -40,6 +40,8 @@ class AlbumTreeView : public QTreeView {
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  QItemSelectionModel::SelectionFlags selectionCommand(
+      const QModelIndex& index, const QEvent* event) const override;
 
  private:
   Qt::KeyboardModifiers input_modifiers_;

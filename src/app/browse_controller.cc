@@ -10,17 +10,16 @@ BrowseController::BrowseController(Context context, QObject* parent)
     : QObject(parent), context_(std::move(context)) {}
 
 void BrowseController::TreeSelectionChanged(const QModelIndex& item, bool add) {
-  album_list_flag_ = false;
-  list_source_ = ListSource::kOther;
+  // A removed selection lists nothing: the list, and what it is, stay.
+  if (!item.isValid()) return;
   const AlbumTreeModel* model = context_.tree;
-  if (!item.isValid()) return;  // the list keeps what it shows
   if (item == model->FavoritesRoot()) {
-    list_source_ = ListSource::kFavorites;
+    SetAlbumList(true, ListSource::kFavorites);
     Q_EMIT favoritesChosen();
     return;
   }
   if (item == model->LatestRoot()) {
-    list_source_ = ListSource::kLatest;
+    SetAlbumList(true, ListSource::kLatest);
     Q_EMIT latestChosen();
     return;
   }
@@ -36,7 +35,7 @@ void BrowseController::TreeSelectionChanged(const QModelIndex& item, bool add) {
 }
 
 void BrowseController::StoreRowChanged(int row, bool selected_and_focused) {
-  album_list_flag_ = false;
+  // A row that only loses its selection or its focus lists nothing.
   if (selected_and_focused) ListAlbumTracks(row, true);
 }
 
@@ -70,9 +69,12 @@ void BrowseController::ListAlbumTracks(int row, bool clear) {
   const AlbumStore* store = context_.store;
   if (row < 0 || row >= store->size()) return;
   ContentsModel* contents = context_.contents;
-  if (clear || contents->form() == ContentsForm::kThumbnails) {
+  // Tracks are added only to tracks: items of an album list or thumbnails
+  // would be read as tracks of their album once the list is no album list.
+  if (clear || album_list_flag_ || contents->form() != ContentsForm::kTracks) {
     contents->Reset(ContentsForm::kTracks);
   }
+  SetAlbumList(false, ListSource::kOther);
   Q_EMIT tracksFormWanted();
   const std::string& name = store->DisplayName(row);
   const AlbumRef& record = store->Record(row);
@@ -94,6 +96,7 @@ void BrowseController::ListAlbumTracks(int row, bool clear) {
 void BrowseController::ListAlbumThumbnails(const QModelIndex& first_child,
                                            int row) {
   Q_EMIT thumbnailFormWanted();
+  SetAlbumList(false, ListSource::kOther);
   const AlbumTreeModel* model = context_.tree;
   const AlbumStore* store = context_.store;
   const QModelIndex node = first_child.parent();

@@ -57,7 +57,7 @@ class BrowseController : public QObject {
   void ListAlbumThumbnails(const QModelIndex& first_child, int row);
 
   // What the ContentsList shows: an album list (items of several albums),
-  // and which one.
+  // and which one. They change only with the list they describe.
   bool album_list_flag() const { return album_list_flag_; }
   ListSource list_source() const { return list_source_; }
   void SetAlbumList(bool album_list, ListSource source) {

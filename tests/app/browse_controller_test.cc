@@ -48,19 +48,34 @@ class BrowseControllerTest : public QObject {
   void RootsSetTheListSourceAndAnnounceThemselves() {
     QSignalSpy favorites(browse_.get(), &BrowseController::favoritesChosen);
     QSignalSpy latest(browse_.get(), &BrowseController::latestChosen);
-    browse_->SetAlbumList(true, ListSource::kOther);
     browse_->TreeSelectionChanged(tree_->FavoritesRoot(), false);
     QCOMPARE(browse_->list_source(), ListSource::kFavorites);
-    QVERIFY(!browse_->album_list_flag());
+    QVERIFY(browse_->album_list_flag());
     browse_->TreeSelectionChanged(tree_->LatestRoot(), false);
     QCOMPARE(browse_->list_source(), ListSource::kLatest);
     QCOMPARE(favorites.count(), 1);
     QCOMPARE(latest.count(), 1);
-    // A removed selection resets the state and keeps the list.
-    browse_->ListAlbumTracks(0, true);
+    // A removed selection lists nothing: the list stays what it was.
     browse_->TreeSelectionChanged(QModelIndex(), false);
+    QCOMPARE(browse_->list_source(), ListSource::kLatest);
+    QVERIFY(browse_->album_list_flag());
+    browse_->ListAlbumTracks(0, true);
     QCOMPARE(browse_->list_source(), ListSource::kOther);
+    QVERIFY(!browse_->album_list_flag());
+    browse_->TreeSelectionChanged(QModelIndex(), false);
     QCOMPARE(contents_->size(), 2);
+  }
+
+  void TracksAreAddedOnlyToTracks() {
+    browse_->ListAlbumTracks(0, true);
+    browse_->ListAlbumTracks(1, false);
+    QCOMPARE(contents_->size(), 4);
+    // Onto an album list they replace it, which is then no album list.
+    browse_->SetAlbumList(true, ListSource::kFavorites);
+    browse_->ListAlbumTracks(2, false);
+    QCOMPARE(contents_->size(), 2);
+    QVERIFY(!browse_->album_list_flag());
+    QCOMPARE(browse_->list_source(), ListSource::kOther);
   }
 
   void ThumbnailsBackAndTheLastClickedOne() {
@@ -127,12 +142,15 @@ class BrowseControllerTest : public QObject {
   }
 
   void AStoreRowListsOnlyOnceSelectedAndFocused() {
-    browse_->SetAlbumList(true, ListSource::kOther);
-    browse_->StoreRowChanged(1, false);
-    QVERIFY(!browse_->album_list_flag());
+    browse_->SetAlbumList(true, ListSource::kFavorites);
+    browse_->StoreRowChanged(1, false);  // lists nothing, changes nothing
+    QVERIFY(browse_->album_list_flag());
+    QCOMPARE(browse_->list_source(), ListSource::kFavorites);
     QCOMPARE(contents_->size(), 0);
     browse_->StoreRowChanged(1, true);
     QCOMPARE(contents_->size(), 2);
+    QVERIFY(!browse_->album_list_flag());
+    QCOMPARE(browse_->list_source(), ListSource::kOther);
     browse_->StoreRowChanged(-1, true);  // no row: nothing
     QCOMPARE(contents_->size(), 2);
   }

@@ -1,0 +1,179 @@
+// What the ContentsList is said to be (album list or not, which one, whose
+// album is current) follows what it shows, through the real window.
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/album_tree_view.h"
+#include "app/browse_controller.h"
+#include "app/commands.h"
+#include "app/contents_view.h"
+#include "app/cover_display.h"
+#include "app/main_window.h"
+#include "app/menus.h"
+#include "app/status_panes.h"
+#include "common/program_info.h"
+#include "dialogs/configuration_dialog.h"
+#include "library/album_store.h"
+#include "support/fake_prompter.h"
+#include "support/fake_shell.h"
+#include "support/settings_values.h"
+#include "support/test_home.h"
+#include "support/window_fixture.h"
+
+namespace vellumix {
+namespace {
+
+using testing::Write;
+
+QStringList MenuTexts(QMenu* menu) {
+  QStringList texts;
+  for (QAction* action : menu->actions()) {
+    if (!action->isSeparator()) texts << action->text();
+  }
+  return texts;
+}
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+class ListStateWindowTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void init() {
+    home_ = std::make_unique<testing::TestHome>();
+    store_ = std::make_unique<SettingsStore>("vellumix");
+    prompter_ = testing::FakePrompter();
+    shell_ = testing::FakeShell();
+    Write(*store_, "Version", 117);
+    Write(*store_, "SchemeAlbum", 1);
+    store_->ReplaceList(SettingsList::kFormats, {"*.mp3"});
+    store_->ReplaceList(SettingsList::kPaths, {home_->Path("music")});
+    // No cover search leaves the machine.
+    for (const char* server :
+         {"MusicBrainzServer", "CoverArtServer", "DeezerServer"}) {
+      std::string address = "http://127.0.0.1:1";
+      store_->SettingAccess(Access::kWrite, server, &address);
+    }
+    home_->MakeFile("music/Nirvana/Bleach/01 - Blew.mp3");
+    home_->MakeFile("music/Nirvana/In Utero/01 - Serve.mp3");
+    home_->MakeFile("music/Nirvana/Nevermind/01 - Teen Spirit.mp3");
+    home_->MakeFile("music/Nirvana/Nevermind/02 - In Bloom.mp3");
+    home_->MakeFile("music/Beatles/Help/01 - Help.mp3");
+    home_->MakeFile("music/Beatles/Help/02 - Yesterday.mp3");
+    home_->MakeFile("music/Beatles/Help/folder.jpg",
+                    testing::EncodedPicture(QSize(40, 40), Qt::red, "JPG"));
+  }
+  void cleanup() {
+    window_.reset();
+    home_.reset();
+  }
+
+  void AClickBelowTheTreeKeepsTheList_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("source");
+    QTest::addColumn<QString>("item");
+    QTest::newRow("Favorites (F1)")
+        << int{Qt::Key_F1} << static_cast<int>(ListSource::kFavorites)
+        << QStringLiteral("Remove Favorites");
+    QTest::newRow("Latest (F2)")
+        << int{Qt::Key_F2} << static_cast<int>(ListSource::kLatest)
+        << QStringLiteral("Increase time");
+  }
+  void AClickBelowTheTreeKeepsTheList() {
+    QFETCH(int, key);
+    QFETCH(int, source);
+    QFETCH(QString, item);
+    const std::string favorites = home_->MakeFile(
+        "home/Documents/vellumix.m3u",
+        home_->Path("music/Beatles/Help") + "\r\n" +
+            home_->Path("music/Nirvana/Nevermind/02 - In Bloom.mp3") + "\r\n" +
+            home_->Path("music/Nirvana/Bleach") + "\r\n");
+    Start();
+    AlbumTreeView* tree = window_->album_tree();
+    tree->setFocus();
+    QTest::keyClick(tree, static_cast<Qt::Key>(key));
+    const QModelIndex root = tree->currentIndex();
+    ContentsView* view = window_->contents_view();
+    QVERIFY(view->contents()->size() >= 3);
+    window_->RunCommand(kPlay);
+    QCOMPARE(shell_.files.size(), size_t{1});
+    const std::string played = testing::ReadFile(shell_.files.back().path);
+    view->clearSelection();
+
+    const QPoint below(10, tree->viewport()->height() - 5);
+    QVERIFY(!tree->indexAt(below).isValid());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, below);
+    QCOMPARE(tree->currentIndex(), root);
+    QVERIFY(tree->selectionModel()->isSelected(root));
+    QVERIFY(window_->browse()->album_list_flag());
+    QCOMPARE(static_cast<int>(window_->browse()->list_source()), source);
+    std::unique_ptr<QMenu> menu(
+        window_->ComposeContextMenu(MenuPane::kContentsList));
+    QVERIFY(MenuTexts(menu.get()).contains(item));
+    QVERIFY(
+        !MenuTexts(menu.get()).contains(QStringLiteral("Add to Favorites")));
+
+    // Play hands over what it did before the click: paths that are there.
+    window_->RunCommand(kPlay);
+    QCOMPARE(shell_.files.size(), size_t{2});
+    const std::string again = testing::ReadFile(shell_.files.back().path);
+    QCOMPARE(again, played);
+    for (const QString& line :
+         Q(again).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+      QVERIFY2(QFileInfo::exists(line), qPrintable(line));
+    }
+
+    view->clearSelection();
+    if (source == static_cast<int>(ListSource::kFavorites)) {
+      // The first item (Help) leaves the file.
+      QCOMPARE(view->contents()->data(view->contents()->index(0)).toString(),
+               QStringLiteral("Beatles - Help"));
+      view->selectionModel()->select(view->contents()->index(0),
+                                     QItemSelectionModel::Select);
+      window_->RunCommand(kRemoveFavorites);
+      QCOMPARE(testing::ReadFile(favorites),
+               home_->Path("music/Nirvana/Nevermind/02 - In Bloom.mp3") +
+                   "\r\n" + home_->Path("music/Nirvana/Bleach") + "\r\n");
+      QCOMPARE(view->contents()->size(), 2);
+    } else {
+      const QString before = window_->status_panes()->Text(kListCountPart);
+      window_->RunCommand(kIncreaseTime);
+      const QString after = window_->status_panes()->Text(kListCountPart);
+      QVERIFY2(after != before && after.endsWith(QStringLiteral(" weeks)")),
+               qPrintable(after));
+      QCOMPARE(window_->browse()->list_source(), ListSource::kLatest);
+    }
+  }
+
+ private:
+  void Start() {
+    window_ = testing::StartProgram(&shell_, &prompter_);
+    QVERIFY(window_);
+    QVERIFY(testing::WaitForLibrary(window_.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  }
+
+  void SelectAlbum(const std::string& name) {
+    AlbumTreeView* tree = window_->album_tree();
+    tree->SelectItem(tree->tree_model()->AlbumIndex(
+        window_->album_store()->FindAlbum(name)));
+  }
+
+  std::unique_ptr<testing::TestHome> home_;
+  std::unique_ptr<SettingsStore> store_;
+  testing::FakeShell shell_;
+  testing::FakePrompter prompter_;
+  std::unique_ptr<MainWindow> window_;
+};
+
+}  // namespace vellumix
+
+VELLUMIX_TEST_MAIN(vellumix::ListStateWindowTest)
+#include "list_state_window_test.moc"
