@@ -39,6 +39,16 @@ void BrowseController::StoreRowChanged(int row, bool selected_and_focused) {
   if (selected_and_focused) ListAlbumTracks(row, true);
 }
 
+void BrowseController::ThumbnailChosen(int row) {
+  ContentsModel* contents = context_.contents;
+  if (contents->form() != ContentsForm::kThumbnails || row < 0 ||
+      row >= contents->size()) {
+    return;
+  }
+  const std::string& folder = contents->Item(row).record->folder_path;
+  if (folder != current_album_folder_) SetCurrentAlbum(folder);
+}
+
 void BrowseController::ContentsClicked(int row) {
   ContentsModel* contents = context_.contents;
   if (row < 0 || row >= contents->size()) return;

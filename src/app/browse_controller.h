@@ -43,6 +43,9 @@ class BrowseController : public QObject {
   void StoreRowChanged(int row, bool selected_and_focused);
   // A click on ContentsList item `row`.
   void ContentsClicked(int row);
+  // Thumbnail `row` became the grid's current item, by a click or a key:
+  // its album becomes the current album.
+  void ThumbnailChosen(int row);
   // The tree node for Back to select: the last one whose thumbnails were
   // shown, or none.
   QModelIndex back_item() const { return back_item_; }

@@ -307,6 +307,12 @@ void MainWindow::WireBrowse() {
           [this](const QModelIndex& index) {
             if (index.isValid()) browse_->ContentsClicked(index.row());
           });
+  // The thumbnail the keys move to is the current album, as a click's is.
+  connect(contents_view_->selectionModel(),
+          &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) {
+            if (current.isValid()) browse_->ThumbnailChosen(current.row());
+          });
   connect(browse_, &BrowseController::tracksFormWanted, this, [this] {
     cover_->CloseCover();
     contents_view_->SetContentsForm(true);
@@ -392,12 +398,19 @@ void MainWindow::changeEvent(QEvent* event) {
 }
 
 void MainWindow::CoverSaved() {
+  const std::string& folder = browse_->current_album_folder();
   if (!contents_view_->ShowsThumbnails()) {
-    cover_->ShowAlbumCover(browse_->current_album_folder());
+    cover_->ShowAlbumCover(folder);
     return;
   }
-  const std::vector<int> selected = contents_view_->SelectedRows();
-  contents_view_->ReloadPicture(selected.empty() ? 0 : selected.front());
+  // The picture went into the current album's folder, whichever thumbnails
+  // are selected.
+  const ContentsModel* contents = contents_view_->contents();
+  for (int row = 0; row < contents->size(); ++row) {
+    if (contents->Item(row).record->folder_path == folder) {
+      contents_view_->ReloadPicture(row);
+    }
+  }
 }
 
 void MainWindow::TrayActivated(QSystemTrayIcon::ActivationReason reason) {

@@ -78,9 +78,9 @@ class MainWindow : public QMainWindow {
   void StartLibraryLoad(bool use_cache,
                         std::optional<PreparedCache> prepared = {});
 
-  // After a cover was saved into the current album's folder: the thumbnail
-  // of the first selected (else the first) item is loaded anew, or outside
-  // the thumbnails the cover is shown again.
+  // After a cover was saved into the current album's folder: that album's
+  // thumbnails are loaded anew, or outside the thumbnails the cover is shown
+  // again.
   void CoverSaved();
 
   // What a click on the tray icon does.

@@ -152,6 +152,54 @@ class ListStateWindowTest : public QObject {
     }
   }
 
+  void KeysInTheGridChooseTheCurrentAlbum() {
+    Start();
+    AlbumTreeView* tree = window_->album_tree();
+    const QModelIndex nirvana = tree->model()->index(1, 0, tree->music_root());
+    QCOMPARE(nirvana.data().toString(), QStringLiteral("Nirvana"));
+    tree->SelectItem(nirvana);
+    ContentsView* view = window_->contents_view();
+    QVERIFY(view->ShowsThumbnails());
+    QCOMPARE(view->contents()->size(), 3);
+    const auto folder = [&](const char* album) {
+      return home_->Path(std::string("music/Nirvana/") + album);
+    };
+    QString dialog_title;
+    const auto get_album_cover = [&] {
+      testing::WhenModal([&](QWidget* modal) {
+        dialog_title = modal->windowTitle();
+        qobject_cast<QDialog*>(modal)->reject();
+      });
+      QTest::keyClick(view, Qt::Key_G, Qt::AltModifier);
+      return dialog_title;
+    };
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Home);
+    QTest::keyClick(view, Qt::Key_Right);
+    QCOMPARE(window_->browse()->current_album_folder(), folder("In Utero"));
+    QCOMPARE(window_->windowTitle(), Q(folder("In Utero")));
+    window_->RunCommand(kOpenFolder);
+    QCOMPARE(shell_.files.back().path, folder("In Utero"));
+    QCOMPARE(get_album_cover(), QStringLiteral("In Utero"));
+    QTest::keyClick(view, Qt::Key_End);
+    QCOMPARE(window_->windowTitle(), Q(folder("Nevermind")));
+    QCOMPARE(get_album_cover(), QStringLiteral("Nevermind"));
+
+    // Ctrl moves the focus alone: the album it rests on is the one a saved
+    // cover went into, and its thumbnail is the one loaded again.
+    QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(window_->browse()->current_album_folder(), folder("Bleach"));
+    QCOMPARE(view->SelectedRows(), std::vector<int>{2});
+    home_->MakeFile("music/Nirvana/Bleach/folder.jpg",
+                    testing::EncodedPicture(QSize(40, 40), Qt::yellow));
+    window_->CoverSaved();
+    const ContentsModel* contents = view->contents();
+    QTRY_COMPARE(contents->data(contents->index(0), Qt::DecorationRole)
+                     .value<QImage>()
+                     .pixelColor(5, 5),
+                 QColor(Qt::yellow));
+  }
+
  private:
   void Start() {
     window_ = testing::StartProgram(&shell_, &prompter_);
