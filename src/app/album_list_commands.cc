@@ -120,6 +120,8 @@ void AlbumListCommands::RemoveFromFavorites() {
     return;
   }
   contents->RemoveItems(rows);
+  window_->status_panes()->SetText(kListCountPart,
+                                   tr("Files : %1").arg(contents->size()));
 }
 
 std::string AlbumListCommands::IndexPath() const {

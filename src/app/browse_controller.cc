@@ -49,6 +49,11 @@ void BrowseController::ThumbnailChosen(int row) {
   if (folder != current_album_folder_) SetCurrentAlbum(folder);
 }
 
+void BrowseController::ListEmptied() {
+  SetAlbumList(false, ListSource::kOther);
+  Q_EMIT listCounted(QString());
+}
+
 void BrowseController::ContentsClicked(int row) {
   ContentsModel* contents = context_.contents;
   if (row < 0 || row >= contents->size()) return;

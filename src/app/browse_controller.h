@@ -46,6 +46,9 @@ class BrowseController : public QObject {
   // Thumbnail `row` became the grid's current item, by a click or a key:
   // its album becomes the current album.
   void ThumbnailChosen(int row);
+  // The list was emptied with nothing in its place: it is no album list,
+  // and its count goes.
+  void ListEmptied();
   // The tree node for Back to select: the last one whose thumbnails were
   // shown, or none.
   QModelIndex back_item() const { return back_item_; }

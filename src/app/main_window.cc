@@ -323,8 +323,11 @@ void MainWindow::WireBrowse() {
   });
   connect(browse_, &BrowseController::currentAlbumChanged, this,
           [this](const std::string& folder) {
-            setWindowTitle(QString::fromUtf8(
-                folder.data(), static_cast<qsizetype>(folder.size())));
+            setWindowTitle(
+                folder.empty()
+                    ? QString::fromUtf8(kProgramTitle)
+                    : QString::fromUtf8(folder.data(),
+                                        static_cast<qsizetype>(folder.size())));
           });
   connect(browse_, &BrowseController::coverWanted, this,
           [this] { cover_->ShowAlbumCover(browse_->current_album_folder()); });
@@ -683,6 +686,10 @@ void MainWindow::RunCommand(int id, intptr_t param) {
       cover_->CloseCover();
       contents_view_->SetThumbnailForm(settings_.thumb_size,
                                        settings_.pic_name);
+      // Nothing is shown until the new library is: the album shown last
+      // may be gone from it.
+      browse_->ListEmptied();
+      browse_->SetCurrentAlbum({});
       StartLibraryLoad(/*use_cache=*/false);
       break;
     default:
@@ -697,8 +704,13 @@ void MainWindow::SwitchToTreeOrList(int view) {
     album_tree_->SelectItem(QModelIndex());
   }
   const bool list = view == static_cast<int>(View::kList);
-  if (list)
+  if (list) {
+    // The list empties: no cover, count or selected row of what it showed.
+    cover_->CloseCover();
     contents_view_->contents()->Reset(contents_view_->contents()->form());
+    browse_->ListEmptied();
+    album_list_->selectionModel()->clear();
+  }
   SetDefaultView(view);
   album_list_->setVisible(list);
   album_tree_->setVisible(!list);
@@ -919,7 +931,9 @@ void MainWindow::ShowOptions(int page) {
   // "Show album covers" acts at once, outside the thumbnails.
   ConfigurationContext context{
       &store_, &settings_, services_.prompter, &last_browse_folder_, [this] {
-        if (!contents_view_->ShowsThumbnails()) {
+        // Only the cover of an album the list shows.
+        if (!contents_view_->ShowsThumbnails() &&
+            contents_view_->contents()->size() > 0) {
           cover_->ShowAlbumCover(browse_->current_album_folder());
         }
       }};

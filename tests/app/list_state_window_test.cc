@@ -132,7 +132,7 @@ class ListStateWindowTest : public QObject {
 
     view->clearSelection();
     if (source == static_cast<int>(ListSource::kFavorites)) {
-      // The first item (Help) leaves the file.
+      // The first item (Help) leaves the file; the count follows.
       QCOMPARE(view->contents()->data(view->contents()->index(0)).toString(),
                QStringLiteral("Beatles - Help"));
       view->selectionModel()->select(view->contents()->index(0),
@@ -142,6 +142,8 @@ class ListStateWindowTest : public QObject {
                home_->Path("music/Nirvana/Nevermind/02 - In Bloom.mp3") +
                    "\r\n" + home_->Path("music/Nirvana/Bleach") + "\r\n");
       QCOMPARE(view->contents()->size(), 2);
+      QCOMPARE(window_->status_panes()->Text(kListCountPart),
+               QStringLiteral("Files : 2"));
     } else {
       const QString before = window_->status_panes()->Text(kListCountPart);
       window_->RunCommand(kIncreaseTime);
@@ -198,6 +200,91 @@ class ListStateWindowTest : public QObject {
                      .value<QImage>()
                      .pixelColor(5, 5),
                  QColor(Qt::yellow));
+  }
+
+  void TheListViewStartsFromAnEmptyList() {
+    Start();
+    SelectAlbum("Beatles - Help");
+    QTRY_VERIFY(window_->cover()->cover_window() != nullptr);
+    QCOMPARE(window_->status_panes()->Text(kListCountPart),
+             QStringLiteral("Files : 2"));
+    // A row chosen in the List view before, and Favorites shown since.
+    window_->RunCommand(kListView);
+    QListView* list = window_->album_list();
+    list->selectionModel()->setCurrentIndex(
+        window_->album_store()->index(0), QItemSelectionModel::ClearAndSelect);
+    window_->RunCommand(kTreeView);
+    window_->RunCommand(kFavorites);
+    QCOMPARE(window_->browse()->list_source(), ListSource::kFavorites);
+    window_->RunCommand(kListView);
+    QVERIFY(window_->cover()->cover_window() == nullptr);
+    QCOMPARE(window_->contents_view()->contents()->size(), 0);
+    QCOMPARE(window_->status_panes()->Text(kListCountPart), QString());
+    QVERIFY(!window_->browse()->album_list_flag());
+    QCOMPARE(window_->browse()->list_source(), ListSource::kOther);
+    // Every row lists its album, the one chosen before too.
+    QVERIFY(list->selectionModel()->selectedIndexes().isEmpty());
+    list->selectionModel()->setCurrentIndex(
+        window_->album_store()->index(0), QItemSelectionModel::ClearAndSelect);
+    QCOMPARE(window_->contents_view()->contents()->size(), 2);
+
+    // "Show album covers" turned on again shows no cover of a list that
+    // shows nothing.
+    SelectAlbum("Beatles - Help");
+    window_->RunCommand(kListView);
+    testing::WhenModal([&](QWidget* modal) {
+      auto* dialog = qobject_cast<ConfigurationDialog*>(modal);
+      QCoreApplication::processEvents();
+      auto* covers =
+          dialog->current_page()->findChild<QCheckBox*>(QStringLiteral("501"));
+      covers->click();
+      covers->click();
+      QTest::qWait(100);  // a cover would be read by now
+      dialog->reject();
+    });
+    window_->RunCommand(kOptions,
+                        static_cast<int>(ConfigurationPageId::kCovers));
+    QTest::qWait(50);
+    QVERIFY(window_->cover()->cover_window() == nullptr);
+  }
+
+  void ARefreshForgetsWhatWasShown_data() {
+    QTest::addColumn<bool>("options");
+    QTest::newRow("F5") << false;
+    QTest::newRow("OK in Options") << true;
+  }
+  void ARefreshForgetsWhatWasShown() {
+    QFETCH(bool, options);
+    home_->MakeFile("music/Cream/Wheels/01 - White Room.mp3");
+    home_->MakeFile("music/Cream/Wheels/folder.jpg",
+                    testing::EncodedPicture(QSize(40, 40), Qt::red, "JPG"));
+    Start();
+    SelectAlbum("Cream - Wheels");
+    QTRY_VERIFY(window_->cover()->cover_window() != nullptr);
+    const std::string gone = home_->Path("music/Cream");
+    QCOMPARE(window_->windowTitle(), Q(gone + "/Wheels"));
+    QCOMPARE(std::system(("rm -rf '" + gone + "'").c_str()), 0);
+    QSignalSpy ready(window_.get(), &MainWindow::libraryReady);
+    if (options) {
+      testing::WhenModal([](QWidget* modal) {
+        modal->findChild<QPushButton*>(QStringLiteral("1"))->click();
+      });
+      window_->RunCommand(kOptions);
+    } else {
+      QTest::keyClick(window_->album_tree(), Qt::Key_F5);
+    }
+    QVERIFY(ready.wait(5000));
+    QVERIFY(window_->cover()->cover_window() == nullptr);
+    QCOMPARE(window_->status_panes()->Text(kListCountPart), QString());
+    QCOMPARE(window_->windowTitle(), QString::fromUtf8(kProgramTitle));
+    window_->RunCommand(kOpenFolder);  // no album to open
+    QVERIFY(shell_.files.empty());
+    // The list that was shown is no album list either.
+    window_->RunCommand(kLatest);
+    window_->RunCommand(kRefresh);
+    QVERIFY(ready.wait(5000));
+    QCOMPARE(window_->browse()->list_source(), ListSource::kOther);
+    QVERIFY(!window_->browse()->album_list_flag());
   }
 
  private:
