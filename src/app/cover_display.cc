@@ -137,13 +137,29 @@ void CoverDisplay::ShowPicture(const QImage& picture) {
   picture_ = picture;
   picture_size_ = {static_cast<uint32_t>(picture.width()),
                    static_cast<uint32_t>(picture.height())};
+  status_text_ = CoverSizeText(picture_size_, settings_->pic_size);
+  hooks_.set_status(status_text_);
+  // A window of a minimised owner would stay on the desktop, or come up
+  // behind the owner when it is restored.
+  if (owner_->isMinimized()) {
+    held_ = true;
+  } else {
+    ShowDocked();
+  }
+  if (popup) CreateCoverWindow(1);
+}
+
+void CoverDisplay::ShowDocked() {
   QWidget* focus = QApplication::focusWidget();
   DockCoverWindow();
   CreateCoverWindow(0);
-  status_text_ = CoverSizeText(picture_size_, settings_->pic_size);
-  hooks_.set_status(status_text_);
   if (focus != nullptr) focus->setFocus();  // the new window took it
-  if (popup) CreateCoverWindow(1);
+}
+
+void CoverDisplay::ShowHeldCover() {
+  if (!held_ || owner_->isMinimized() || !owner_->isVisible()) return;
+  held_ = false;
+  ShowDocked();
 }
 
 void CoverDisplay::DockCoverWindow() {
@@ -167,8 +183,10 @@ void CoverDisplay::CreateCoverWindow(int mode) {
   auto* widget = new CoverWidget(this, owner_, popup);
   const int side = settings_->pic_size;
   if (popup) {
+    // The screen's corner; the CoverWindow keeps its own place.
     const QSize screen = QGuiApplication::primaryScreen()->size();
-    position_ = QPoint(screen.width() - side - 4, screen.height() - side - 32);
+    popup_position_ =
+        QPoint(screen.width() - side - 4, screen.height() - side - 32);
     popup_ = widget;
     alpha_ = 0;
     fade_phase_ = Fade::kIn;
@@ -177,7 +195,8 @@ void CoverDisplay::CreateCoverWindow(int mode) {
   } else {
     window_ = widget;
   }
-  widget->setGeometry(position_.x(), position_.y(), side, side);
+  const QPoint at = popup ? popup_position_ : position_;
+  widget->setGeometry(at.x(), at.y(), side, side);
   widget->show();
   // A cover shown while a dialog is open ("Show album covers" in Options)
   // stays below the dialog, whose buttons it would hide.
@@ -189,6 +208,7 @@ void CoverDisplay::CreateCoverWindow(int mode) {
 
 void CoverDisplay::CloseCover() {
   loader_.Cancel();  // a cover still loading is not shown
+  held_ = false;
   if (window_) {
     window_->close();
     window_ = nullptr;
@@ -204,26 +224,27 @@ void CoverDisplay::ClosePopup() {
     popup_->close();
     popup_ = nullptr;
   }
-  if (!window_) picture_ = QImage();
+  if (!window_ && !held_) picture_ = QImage();
 }
 
 void CoverDisplay::Resize(CoverWidget* widget, int notches) {
   // Every notch away from the user grows the cover, every notch towards
   // the user shrinks it; the bottom-right corner stays.
+  QPoint& position = widget == popup_ ? popup_position_ : position_;
   for (int step = 0; step < std::abs(notches); ++step) {
     if (notches > 0) {
       settings_->pic_size += kStep;
-      position_ -= QPoint(kStep, kStep);
+      position -= QPoint(kStep, kStep);
     } else if (settings_->pic_size >= kSmallest) {
       settings_->pic_size -= kStep;
-      position_ += QPoint(kStep, kStep);
+      position += QPoint(kStep, kStep);
     } else {
       return;
     }
     store_->SettingAccess(Access::kWrite, "PicSize", &settings_->pic_size);
     status_text_ = CoverSizeText(picture_size_, settings_->pic_size);
     hooks_.set_status(status_text_);
-    widget->setGeometry(position_.x(), position_.y(), settings_->pic_size,
+    widget->setGeometry(position.x(), position.y(), settings_->pic_size,
                         settings_->pic_size);
     widget->update();
   }

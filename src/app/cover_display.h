@@ -87,6 +87,10 @@ class CoverDisplay : public QObject {
   void ClosePopup();
   // The cover being read opens the CoverPopup too, once it is there.
   void PopUpNextCover() { popup_next_ = true; }
+  // A cover read while the owner was minimised is held, not shown over the
+  // desktop; once the owner is back on the screen, this shows it in its
+  // place.
+  void ShowHeldCover();
 
   CoverWidget* cover_window() const { return window_; }
   CoverWidget* cover_popup() const { return popup_; }
@@ -99,6 +103,7 @@ class CoverDisplay : public QObject {
   friend class CoverWidget;
 
   void ShowPicture(const QImage& picture);
+  void ShowDocked();
   void Resize(CoverWidget* widget, int notches);
   void EndDrag(CoverWidget* widget);
   void FadeStep();
@@ -109,9 +114,11 @@ class CoverDisplay : public QObject {
   Hooks hooks_;
   QImage picture_;
   PictureSize picture_size_;
-  QPoint position_;  // CoverX, CoverY
+  QPoint position_;        // CoverX, CoverY
+  QPoint popup_position_;  // the CoverPopup's, apart from the CoverWindow's
   bool docked_ = true;
   bool popup_next_ = false;
+  bool held_ = false;  // a picture waits for the owner to come back
   QString status_text_;
   QPointer<CoverWidget> window_;
   QPointer<CoverWidget> popup_;

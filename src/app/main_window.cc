@@ -394,6 +394,8 @@ void MainWindow::changeEvent(QEvent* event) {
     }
   } else {
     tray_->hide();
+    // The cover held while minimised comes once the window is back on top.
+    QTimer::singleShot(0, cover_, &CoverDisplay::ShowHeldCover);
     cover_->ClosePopup();
     frame_tries_ = 0;
     QTimer::singleShot(0, this, &MainWindow::FitToFrame);
@@ -451,6 +453,7 @@ void MainWindow::PlaceWindow(const QRect& outer) {
 
 void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
+  QTimer::singleShot(0, cover_, &CoverDisplay::ShowHeldCover);
   frame_tries_ = 0;
   QTimer::singleShot(0, this, &MainWindow::FitToFrame);
 }

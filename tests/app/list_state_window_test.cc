@@ -1,5 +1,7 @@
 // What the ContentsList is said to be (album list or not, which one, whose
-// album is current) follows what it shows, through the real window.
+// album is current) follows what it shows, through the real window: mouse
+// clicks beside the rows, keys in the thumbnail grid, view changes,
+// Refresh, Options and the tray's random album.
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QListView>
@@ -285,6 +287,61 @@ class ListStateWindowTest : public QObject {
     QVERIFY(ready.wait(5000));
     QCOMPARE(window_->browse()->list_source(), ListSource::kOther);
     QVERIFY(!window_->browse()->album_list_flag());
+  }
+
+  void ARandomAlbumFromTheTrayWaitsForTheWindow_data() {
+    QTest::addColumn<bool>("dragged");
+    QTest::newRow("docked") << false;
+    QTest::newRow("dragged away") << true;
+  }
+  void ARandomAlbumFromTheTrayWaitsForTheWindow() {
+    QFETCH(bool, dragged);
+    Write(*store_, "TrayAction", 1);
+    for (const char* album : {"music/Nirvana/Bleach", "music/Nirvana/In Utero",
+                              "music/Nirvana/Nevermind"}) {
+      home_->MakeFile(std::string(album) + "/folder.jpg",
+                      testing::EncodedPicture(QSize(40, 40), Qt::red, "JPG"));
+    }
+    Start();
+    CoverDisplay* cover = window_->cover();
+    QPoint place;
+    if (dragged) {
+      SelectAlbum("Beatles - Help");
+      QTRY_VERIFY(cover->cover_window() != nullptr);
+      CoverWidget* shown = cover->cover_window();
+      QTest::mousePress(shown, Qt::LeftButton, {}, QPoint(10, 10));
+      QMouseEvent move(QEvent::MouseMove, QPointF(10, 10),
+                       shown->mapToGlobal(QPointF(10, 10)) - QPointF(50, 40),
+                       Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(shown, &move);
+      QTest::mouseRelease(shown, Qt::LeftButton, {}, QPoint(10, 10));
+      QVERIFY(!cover->docked());
+      place = shown->pos();
+    }
+    window_->showMinimized();
+    QTRY_VERIFY(window_->isMinimized());
+    for (int pick = 0; pick < 2; ++pick) {  // the second replaces the first
+      window_->TrayActivated(QSystemTrayIcon::Context);
+      QTRY_VERIFY(cover->cover_popup() != nullptr);
+      QTRY_VERIFY(!cover->loading());
+      QVERIFY(cover->cover_popup()->isVisible());
+      QVERIFY(cover->cover_window() == nullptr ||
+              !cover->cover_window()->isVisible());
+    }
+    QCOMPARE(shell_.files.size(), size_t{2});
+    window_->TrayActivated(QSystemTrayIcon::Trigger);
+    QTRY_VERIFY(!window_->isMinimized());
+    QTRY_VERIFY(cover->cover_window() != nullptr &&
+                cover->cover_window()->isVisible());
+    QVERIFY(cover->cover_popup() == nullptr);
+    const QRect list(window_->contents_view()->mapToGlobal(QPoint(0, 0)),
+                     window_->contents_view()->size());
+    if (dragged) {  // where the user left it, not in the popup's corner
+      QCOMPARE(cover->cover_window()->pos(), place);
+    } else {
+      QVERIFY(list.contains(cover->cover_window()->geometry()));
+    }
+    QVERIFY(!cover->picture().isNull());
   }
 
  private:

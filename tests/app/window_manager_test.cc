@@ -102,6 +102,49 @@ class WindowManagerTest : public QObject {
     window->RunCommand(kExit);
   }
 
+  void ARandomAlbumFromTheTrayBringsItsCoverWithTheWindow() {
+    const SettingsStore store = Configure(QRect(40, 30, 900, 700));
+    home_->MakeFile("music/Artist - Album/folder.jpg",
+                    testing::EncodedPicture(QSize(50, 50), Qt::red, "JPG"));
+    testing::FakeShell shell;
+    testing::FakePrompter prompter;
+    std::unique_ptr<MainWindow> window =
+        testing::StartProgram(&shell, &prompter);
+    QVERIFY(window);
+    QVERIFY(testing::WaitForLibrary(window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    constexpr int kWaitMs = 20000;
+    // Minimised into the tray: this desktop has none, so the window leaves
+    // the screen as it would for one.
+    window->showMinimized();
+    QTRY_VERIFY_WITH_TIMEOUT(!window->windowHandle()->isExposed(), kWaitMs);
+    window->hide();
+    CoverDisplay* cover = window->cover();
+    window->RunCommand(kRandomAlbum);
+    QTRY_VERIFY_WITH_TIMEOUT(cover->cover_popup() != nullptr, kWaitMs);
+    QVERIFY(QTest::qWaitForWindowExposed(cover->cover_popup(), kWaitMs));
+    // Only the popup is on the desktop, not the cover of the list.
+    QTest::qWait(200);
+    QVERIFY(cover->cover_window() == nullptr ||
+            QGuiApplication::topLevelAt(
+                cover->cover_window()->frameGeometry().center()) !=
+                cover->cover_window()->windowHandle());
+    cover->ClosePopup();
+    window->RunCommand(kRestore);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get(), kWaitMs));
+    QTRY_VERIFY_WITH_TIMEOUT(cover->cover_window() != nullptr, kWaitMs);
+    QWidget* shown = cover->cover_window();
+    QVERIFY(QTest::qWaitForWindowExposed(shown, kWaitMs));
+    // Above the restored window, in the list's corner.
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          return QGuiApplication::topLevelAt(shown->frameGeometry().center()) ==
+                 shown->windowHandle();
+        },
+        kWaitMs));
+    window->RunCommand(kExit);
+  }
+
  private:
   // A configured user with one album, the window placed at `placement`.
   SettingsStore Configure(QRect placement) {
