@@ -20,9 +20,12 @@ AlbumListCommands::AlbumListCommands(MainWindow* window, Clock* clock)
       window_(window),
       clock_(clock),
       directory_(new AlbumDirectoryCache(window->album_store(), this)),
-      search_(new TrackSearch(this)) {
+      search_(new TrackSearch(this)),
+      draw_(new TrackDraw(this)) {
   connect(search_, &TrackSearch::finished, this,
           &AlbumListCommands::ShowSearchResult);
+  connect(draw_, &TrackDraw::finished, this,
+          &AlbumListCommands::PlayRandomTracks);
 }
 
 void AlbumListCommands::SetListForm(bool sorted) {
@@ -200,12 +203,22 @@ void AlbumListCommands::RandomTracks() {
   SetListForm(false);
   ContentsModel* contents = window_->contents_view()->contents();
   contents->Reset(ContentsForm::kUnsortedAlbums);
-  contents->AddItems(random_.RandomTracks(IndexPath(), clock_->TickCount(),
-                                          *directory_->Current(), Rules()));
+  draw_generation_ = contents->generation();
+  draw_->Start(
+      {IndexPath(), clock_->TickCount(), directory_->Current(), Rules()});
+}
+
+void AlbumListCommands::PlayRandomTracks() {
+  ContentsModel* contents = window_->contents_view()->contents();
+  std::vector<ContentsItem> items = draw_->TakeResult();
+  // Something else was listed meanwhile: that listing stays, unplayed.
+  if (contents->generation() != draw_generation_) return;
+  contents->AddItems(std::move(items));
   window_->status_panes()->SetText(kListCountPart,
                                    tr("Files : %1").arg(contents->size()));
   window_->contents_view()->SelectAll();
   window_->PlaySelection(window_->settings().enqueue);
+  Q_EMIT randomTracksListed();
 }
 
 }  // namespace vellumix

@@ -42,6 +42,8 @@ class AlbumListCommands : public QObject {
  Q_SIGNALS:
   // A search's hits are listed.
   void searchListed();
+  // Random tracks are listed and handed to the player.
+  void randomTracksListed();
 
  private:
   EntryRules Rules() const;
@@ -52,6 +54,7 @@ class AlbumListCommands : public QObject {
   // The ContentsList in a report form for an album list.
   void SetListForm(bool sorted);
   void ShowSearchResult();
+  void PlayRandomTracks();
 
   MainWindow* window_;
   Clock* clock_;
@@ -60,6 +63,8 @@ class AlbumListCommands : public QObject {
   TrackSearch* search_;
   int search_generation_ = -1;  // of the listing the search fills
   RandomPicks random_;
+  TrackDraw* draw_;
+  int draw_generation_ = -1;  // of the listing the draw fills
 };
 
 }  // namespace vellumix

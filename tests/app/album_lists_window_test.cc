@@ -12,6 +12,7 @@
 #include <QListView>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <map>
 
@@ -426,7 +427,7 @@ class AlbumListsWindowTest : public QObject {
         break;
       }
     }
-    window_->RunCommand(kRandomTracks);
+    DrawRandomTracks();
     ContentsView* view = window_->contents_view();
     QCOMPARE(view->contents()->form(), ContentsForm::kUnsortedAlbums);
     QCOMPARE(window_->status_panes()->Text(kListCountPart),
@@ -453,16 +454,71 @@ class AlbumListsWindowTest : public QObject {
   void RandomPicksThatFindNothing() {
     Start();
     home_->MakeFile("cache/vellumix/vellumix.001", "/a\r\n/b\r\n");
-    window_->RunCommand(kRandomTracks);  // no track line: no endless draw
+    DrawRandomTracks();  // no track line: no endless draw
     QCOMPARE(window_->status_panes()->Text(kListCountPart),
              QStringLiteral("Files : 0"));
     QFile::remove(Q(TrackIndexPath("vellumix")));
-    window_->RunCommand(kRandomTracks);
+    DrawRandomTracks();
     QCOMPARE(window_->contents_view()->contents()->size(), 0);
     window_->album_store()->ClearAlbumStore();
     window_->RunCommand(kRandomAlbum);  // an empty library
     QVERIFY(shell_.files.empty());
     QVERIFY(shell_.enqueued.empty());
+  }
+
+  void RandomTracksFromADamagedIndexLeaveTheWindowFree() {
+    Write(*store_, "Enqueue", 1);
+    Start();
+    // One line of 30 MB besides a single track line: nearly every offset
+    // lands off the track.
+    const std::string help = home_->Path("music/Beatles/Help");
+    home_->MakeFile(
+        "cache/vellumix/vellumix.001",
+        help + "\r\n\\01 - Help.mp3\r\n" + std::string(30 << 20, 'x') + "\r\n");
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start(0);
+    QSignalSpy listed(window_->album_lists(),
+                      &AlbumListCommands::randomTracksListed);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    window_->RunCommand(kRandomTracks);
+    QVERIFY(elapsed.elapsed() < 1000);  // the window thread does not draw
+    QVERIFY(listed.wait(5000));
+    QVERIFY(ticks > 0);
+    QCOMPARE(window_->status_panes()->Text(kListCountPart),
+             QStringLiteral("Files : 10"));
+    QCOMPARE(window_->contents_view()->SelectedRows().size(), size_t{10});
+    const std::string queue_path = home_->Path("cache/vellumix/temp.m3u");
+    std::string track = help + "/01 - Help.mp3\r\n", ten;
+    for (int i = 0; i < 10; ++i) ten += track;
+    QCOMPARE(testing::ReadFile(queue_path), ten);
+    QCOMPARE(shell_.enqueued, std::vector<std::string>{queue_path});
+  }
+
+  void ExitEndsTheProgramWhileADrawRuns() {
+    Start();
+    // A damaged index of 4 GiB without a line end (a sparse file): reading
+    // it whole takes seconds.
+    const std::string index = home_->Path("cache/vellumix/vellumix.001");
+    const int fd = open(index.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    QCOMPARE(ftruncate(fd, off_t{1} << 32), 0);
+    close(fd);
+    QSignalSpy quit(window_.get(), &MainWindow::quitRequested);
+    QSignalSpy listed(window_->album_lists(),
+                      &AlbumListCommands::randomTracksListed);
+    window_->RunCommand(kRandomTracks);
+    QTest::qWait(20);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    window_->RunCommand(kExit);
+    QCOMPARE(quit.size(), 1);
+    QVERIFY(listed.isEmpty());  // still drawing
+    window_.reset();
+    QVERIFY2(elapsed.elapsed() < 1000,
+             (std::to_string(elapsed.elapsed()) + " ms").c_str());
   }
 
   void RandomAlbumInTheTree() {
@@ -557,7 +613,7 @@ class AlbumListsWindowTest : public QObject {
         {"Latest", [&] { tree->SelectItem(tree->latest_root()); }},
         {"Favorites", [&] { tree->SelectItem(tree->favorites_root()); }},
         {"search", [&] { Search(QStringLiteral("help")); }},
-        {"random tracks", [&] { window_->RunCommand(kRandomTracks); }},
+        {"random tracks", [&] { DrawRandomTracks(); }},
     };
     for (const auto& [name, list] : lists) {
       tree->SelectItem(QModelIndex());
@@ -572,12 +628,13 @@ class AlbumListsWindowTest : public QObject {
   void TrayRandomTracks() {
     Write(*store_, "TrayAction", 2);
     Start();
-    window_->TrayActivated(QSystemTrayIcon::Context);
+    DrawRandomTracks([&] { window_->TrayActivated(QSystemTrayIcon::Context); });
     QVERIFY(window_->browse()->album_list_flag());
     QCOMPARE(window_->contents_view()->contents()->form(),
              ContentsForm::kUnsortedAlbums);
     QCOMPARE(window_->contents_view()->contents()->size(), 10);
-    QTest::keyClick(window_->contents_view(), Qt::Key_F10);
+    DrawRandomTracks(
+        [&] { QTest::keyClick(window_->contents_view(), Qt::Key_F10); });
     QCOMPARE(shell_.files.size(), size_t{2});
   }
 
@@ -594,6 +651,14 @@ class AlbumListsWindowTest : public QObject {
     AlbumTreeView* tree = window_->album_tree();
     tree->SelectItem(tree->tree_model()->AlbumIndex(
         window_->album_store()->FindAlbum(name)));
+  }
+
+  // Random tracks, by the command or by `run`, listed and played.
+  void DrawRandomTracks(const std::function<void()>& run = {}) {
+    QSignalSpy listed(window_->album_lists(),
+                      &AlbumListCommands::randomTracksListed);
+    run ? run() : window_->RunCommand(kRandomTracks);
+    if (!listed.wait(5000)) qWarning("no random tracks");
   }
 
   const ContentsModel* Search(const QString& text) {

@@ -150,7 +150,10 @@ class FaultsWindowTest : public QObject {
     QTest::keyClick(box, Qt::Key_Return);
     QVERIFY(listed.wait(5000));
     QCOMPARE(window_->contents_view()->contents()->size(), 0);
+    QSignalSpy drawn(window_->album_lists(),
+                     &AlbumListCommands::randomTracksListed);
     window_->RunCommand(kRandomTracks);
+    QVERIFY(drawn.wait(5000));
     QCOMPARE(window_->contents_view()->contents()->size(), 0);
     window_->close();
     QCOMPARE(
