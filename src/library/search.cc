@@ -41,19 +41,23 @@ bool Contains(std::string_view lowered, std::string_view word) {
          lowered.find(word) != std::string_view::npos;
 }
 
-bool ReadWhole(int fd, size_t size, std::string* bytes) {
-  bytes->resize(size);
-  size_t have = 0;
-  while (have < bytes->size()) {
+// The reader and the line pass look at the stop request after each such
+// stretch.
+constexpr size_t kStopCheckBytes = size_t{4} << 20;
+
+// False on a read error or a stop request.
+bool ReadWhole(int fd, size_t size, std::string* bytes, std::stop_token stop) {
+  // Grown a stretch at a time, so that no more is filled than was read.
+  bytes->reserve(size);
+  while (bytes->size() < size) {
+    if (stop.stop_requested()) return false;
+    const size_t have = bytes->size();
+    bytes->resize(have + std::min(size - have, kStopCheckBytes));
     const ssize_t got = read(fd, bytes->data() + have, bytes->size() - have);
+    bytes->resize(have + static_cast<size_t>(std::max<ssize_t>(got, 0)));
     if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    have += static_cast<size_t>(got);
+    if (got < 0 && errno != EINTR) return false;
   }
-  bytes->resize(have);
   return true;
 }
 
@@ -110,7 +114,8 @@ std::vector<std::string> SearchWords(const QString& text) {
   return words;
 }
 
-TrackIndex::TrackIndex(std::string bytes, const SearchLowering& lowering)
+TrackIndex::TrackIndex(std::string bytes, const SearchLowering& lowering,
+                       std::stop_token stop)
     : bytes_(std::move(bytes)) {
   // Offsets are 32-bit: an index beyond 4 GiB is read up to there.
   if (bytes_.size() > UINT32_MAX) bytes_.resize(UINT32_MAX);
@@ -119,7 +124,12 @@ TrackIndex::TrackIndex(std::string bytes, const SearchLowering& lowering)
   size_t lowered_size = 0;
   size_t at = 0;
   uint32_t album = 0;
+  size_t checked = 0;
   while (at < size) {
+    if (at - checked >= kStopCheckBytes) {
+      if (stop.stop_requested()) break;
+      checked = at;
+    }
     const void* cr = memchr(bytes_.data() + at, '\r', size - at);
     const size_t end = cr ? static_cast<const char*>(cr) - bytes_.data() : size;
     const uint32_t line = static_cast<uint32_t>(starts_.size());
@@ -260,6 +270,7 @@ TrackSearch::TrackSearch(QObject* parent) : QObject(parent) {
 
 TrackSearch::~TrackSearch() {
   ++*generation_;  // a search under way gives up
+  stop_.request_stop();
   worker_.clear();
   worker_.waitForDone();
 }
@@ -267,12 +278,15 @@ TrackSearch::~TrackSearch() {
 void TrackSearch::Start(Request request) {
   const int generation = ++*generation_;
   result_.clear();
+  stop_.request_stop();
+  stop_ = std::stop_source();
   const std::shared_ptr<std::atomic<int>> current = generation_;
-  worker_.start([this, generation, current, request = std::move(request)] {
+  worker_.start([this, generation, current, stop = stop_.get_token(),
+                 request = std::move(request)] {
     if (current->load() != generation) return;  // a newer search came
     std::vector<ContentsItem> sorted;
     if (const std::shared_ptr<const TrackIndex> index =
-            IndexOf(request.index_path)) {
+            IndexOf(request.index_path, stop)) {
       const SearchLowering lowering;
       std::vector<ContentsItem> items = SearchTracks(
           *index, request.words, *request.directory, request.rules, lowering);
@@ -296,9 +310,10 @@ std::vector<ContentsItem> TrackSearch::TakeResult() {
   return std::move(result_);
 }
 
-std::shared_ptr<const TrackIndex> TrackSearch::IndexOf(
-    const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::shared_ptr<const TrackIndex> TrackSearch::IndexOf(const std::string& path,
+                                                       std::stop_token stop) {
+  // Not blocking on a FIFO put in the index's place.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return nullptr;
   struct stat info;
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0) {
@@ -314,12 +329,19 @@ std::shared_ptr<const TrackIndex> TrackSearch::IndexOf(
   std::lock_guard lock(index_mutex_);
   if (!index_ || !(id == index_id_)) {
     std::string bytes;
-    if (!ReadWhole(fd, static_cast<size_t>(info.st_size), &bytes) ||
+    if (!ReadWhole(fd, static_cast<size_t>(info.st_size), &bytes, stop) ||
         bytes.empty()) {
       close(fd);
       return nullptr;
     }
-    index_ = std::make_shared<const TrackIndex>(std::move(bytes));
+    auto index = std::make_shared<const TrackIndex>(std::move(bytes),
+                                                    SearchLowering(), stop);
+    // A stopped index is not whole: it is not kept.
+    if (stop.stop_requested()) {
+      close(fd);
+      return nullptr;
+    }
+    index_ = std::move(index);
     index_id_ = id;
   }
   close(fd);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,8 +45,10 @@ std::vector<std::string> SearchWords(const QString& text);
 // copy to search.
 class TrackIndex {
  public:
+  // On a stop request the index ends early, with the lines read so far.
   explicit TrackIndex(std::string bytes,
-                      const SearchLowering& lowering = SearchLowering());
+                      const SearchLowering& lowering = SearchLowering(),
+                      std::stop_token stop = {});
 
   size_t line_count() const { return starts_.size(); }
   // Line `i` without its line end.
@@ -108,9 +111,11 @@ class TrackSearch : public QObject {
   void finished();
 
  private:
-  std::shared_ptr<const TrackIndex> IndexOf(const std::string& path);
+  std::shared_ptr<const TrackIndex> IndexOf(const std::string& path,
+                                            std::stop_token stop);
 
   QThreadPool worker_;
+  std::stop_source stop_;  // of the newest search
   std::shared_ptr<std::atomic<int>> generation_ =
       std::make_shared<std::atomic<int>>(0);
   std::vector<ContentsItem> result_;

@@ -497,25 +497,40 @@ class AlbumListsWindowTest : public QObject {
     QCOMPARE(shell_.enqueued, std::vector<std::string>{queue_path});
   }
 
-  void ExitEndsTheProgramWhileADrawRuns() {
+  void ExitEndsTheProgramWhileTheIndexIsRead_data() {
+    QTest::addColumn<bool>("search");
+    QTest::addColumn<qint64>("size");
+    QTest::newRow("random tracks") << false << (qint64{1} << 32);
+    QTest::newRow("search") << true << (qint64{1} << 30);
+  }
+  void ExitEndsTheProgramWhileTheIndexIsRead() {
+    QFETCH(bool, search);
+    QFETCH(qint64, size);
     Start();
-    // A damaged index of 4 GiB without a line end (a sparse file): reading
-    // it whole takes seconds.
+    // A damaged index of gigabytes without a line end (a sparse file):
+    // reading it whole takes seconds.
     const std::string index = home_->Path("cache/vellumix/vellumix.001");
     const int fd = open(index.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     QVERIFY(fd >= 0);
-    QCOMPARE(ftruncate(fd, off_t{1} << 32), 0);
+    QCOMPARE(ftruncate(fd, size), 0);
     close(fd);
     QSignalSpy quit(window_.get(), &MainWindow::quitRequested);
     QSignalSpy listed(window_->album_lists(),
-                      &AlbumListCommands::randomTracksListed);
-    window_->RunCommand(kRandomTracks);
+                      search ? &AlbumListCommands::searchListed
+                             : &AlbumListCommands::randomTracksListed);
+    if (search) {
+      SearchBox* box = window_->status_panes()->search_box();
+      box->setText(QStringLiteral("help"));
+      QTest::keyClick(box, Qt::Key_Return);
+    } else {
+      window_->RunCommand(kRandomTracks);
+    }
     QTest::qWait(20);
     QElapsedTimer elapsed;
     elapsed.start();
     window_->RunCommand(kExit);
     QCOMPARE(quit.size(), 1);
-    QVERIFY(listed.isEmpty());  // still drawing
+    QVERIFY(listed.isEmpty());  // still reading
     window_.reset();
     QVERIFY2(elapsed.elapsed() < 1000,
              (std::to_string(elapsed.elapsed()) + " ms").c_str());

@@ -1,5 +1,6 @@
 #include "library/search.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -213,6 +214,41 @@ class SearchTest : public QObject {
     QVERIFY(SearchTracks(bytes, {"x"}, *directory_, rules, lowering).empty());
   }
 
+  void ASearchOverOneLongLineStaysLinear_data() {
+    QTest::addColumn<QByteArray>("fill");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("found");
+    const QStringList help = {QStringLiteral("Help"),
+                              QStringLiteral("Help \\ 01 - Help.mp3"),
+                              QStringLiteral("Help \\ 02 - Yesterday.flac")};
+    QTest::newRow("hit in the line")
+        << QByteArray("ab") << QStringLiteral("ba") << QStringList();
+    QTest::newRow("near misses")
+        << QByteArray("a") << QStringLiteral("aaab") << QStringList();
+    QTest::newRow("letters to lower")
+        << QByteArray("\xc3\x89") << QStringLiteral("beatles") << help;
+    QTest::newRow("bytes that are no text")
+        << QByteArray("\xff") << QStringLiteral("help mp3")
+        << QStringList({help[1]});
+  }
+  void ASearchOverOneLongLineStaysLinear() {
+    QFETCH(QByteArray, fill);
+    QFETCH(QString, text);
+    QFETCH(QStringList, found);
+    std::string line;
+    while (line.size() < (30 << 20)) line += fill.toStdString();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const TrackIndex index(line + "\r\n/d/Music/Beatles/Help\r\n" +
+                           "\\01 - Help.mp3\r\n\\02 - Yesterday.flac\r\n");
+    QCOMPARE(index.line_count(), size_t{4});
+    QCOMPARE(Texts(SortItems(SearchTracks(index, SearchWords(text), *directory_,
+                                          {}, SearchLowering()))),
+             found);
+    QVERIFY2(elapsed.elapsed() < 3000,
+             (std::to_string(elapsed.elapsed()) + " ms").c_str());
+  }
+
   void SearchesRunOffTheWindowThread() {
     testing::TestHome home;
     const std::string path = home.MakeFile("index.001", kIndex);
@@ -238,6 +274,25 @@ class SearchTest : public QObject {
     QTest::qWait(50);
     QCOMPARE(finished.size(), 4);
     QVERIFY(search.TakeResult().empty());
+  }
+
+  void AStoppedSearchKeepsNoPartOfTheIndex() {
+    testing::TestHome home;
+    // The album comes after a long line: the first search is stopped by
+    // the second before it gets there.
+    const std::string path = home.MakeFile(
+        "index.001", std::string(64 << 20, 'x') +
+                         "\r\n/d/Music/Beatles/Help\r\n\\01 - Help.mp3\r\n");
+    TrackSearch search;
+    QSignalSpy finished(&search, &TrackSearch::finished);
+    const auto directory = std::make_shared<const AlbumDirectory>(*store_);
+    search.Start({{"help"}, path, directory, {}});
+    QTest::qWait(15);  // under way
+    search.Start({{"help"}, path, directory, {}});
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(Texts(search.TakeResult()),
+             QStringList({QStringLiteral("Help"),
+                          QStringLiteral("Help \\ 01 - Help.mp3")}));
   }
 
  private:
