@@ -1,5 +1,7 @@
 #include "library/search.h"
 
+#include <sys/stat.h>
+
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
@@ -267,12 +269,17 @@ class SearchTest : public QObject {
     search.Start({{"nirvana"}, home.Path("missing.001"), directory, {}});
     QVERIFY(finished.wait(5000));
     QVERIFY(search.TakeResult().empty());
+    // Nor does a FIFO in its place, which does not block the search.
+    QCOMPARE(mkfifo(home.Path("fifo.001").c_str(), 0600), 0);
+    search.Start({{"nirvana"}, home.Path("fifo.001"), directory, {}});
+    QVERIFY(finished.wait(5000));
+    QVERIFY(search.TakeResult().empty());
     // Only the newest of searches started together reports.
     search.Start({{"nirvana"}, path, directory, {}});
     search.Start({{"zzz"}, path, directory, {}});
     QVERIFY(finished.wait(5000));
     QTest::qWait(50);
-    QCOMPARE(finished.size(), 4);
+    QCOMPARE(finished.size(), 5);
     QVERIFY(search.TakeResult().empty());
   }
 

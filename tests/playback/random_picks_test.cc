@@ -1,5 +1,7 @@
 #include "playback/random_picks.h"
 
+#include <sys/stat.h>
+
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
@@ -232,6 +234,9 @@ class RandomPicksTest : public QObject {
     const AlbumDirectory directory(store);
     RandomPicks picks;
     QVERIFY(picks.RandomTracks(home.Path("missing"), 1, directory, {}).empty());
+    // A FIFO in the index's place is no index, and does not block.
+    QCOMPARE(mkfifo(home.Path("fifo").c_str(), 0600), 0);
+    QVERIFY(picks.RandomTracks(home.Path("fifo"), 1, directory, {}).empty());
     const std::string path = home.MakeFile("index.001", std::string(kIndex));
     const std::vector<ContentsItem> items =
         picks.RandomTracks(path, 12345, directory, {});
