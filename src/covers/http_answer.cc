@@ -6,8 +6,6 @@
 namespace vellumix {
 namespace {
 
-constexpr size_t kHeaderLimit = 64 * 1024;
-
 bool EqualsNoCase(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
     const auto lower = [](char c) {
@@ -54,8 +52,14 @@ bool HttpAnswerReader::Feed(std::string_view chunk) {
     header_.append(chunk);
     const size_t end = header_.find("\r\n\r\n", from);
     if (end == std::string::npos) {
-      if (header_.size() > kHeaderLimit) refused_ = true;
+      // The last three bytes may begin the end marker.
+      if (header_.size() > kHttpHeaderLimit + 3) refused_ = true;
       return !refused_;
+    }
+    // However it was cut into chunks, the same header is refused.
+    if (end > kHttpHeaderLimit) {
+      refused_ = true;
+      return false;
     }
     chunk = std::string_view(header_).substr(end + 4);
     body_.assign(chunk);

@@ -10,13 +10,16 @@
 
 namespace vellumix {
 
+// The most an answer's header may take, its status line included.
+inline constexpr size_t kHttpHeaderLimit = 64 * 1024;
+
 class HttpAnswerReader {
  public:
   // Answers whose body would grow past `body_limit` bytes are refused.
   explicit HttpAnswerReader(uint64_t body_limit) : body_limit_(body_limit) {}
 
-  // Takes the next chunk. False once the answer is refused (a header of
-  // more than 64 KiB, a body or a stated length past the bound); later
+  // Takes the next chunk. False once the answer is refused (a header past
+  // kHttpHeaderLimit, a body or a stated length past the bound); later
   // chunks are then ignored.
   bool Feed(std::string_view chunk);
 

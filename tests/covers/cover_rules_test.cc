@@ -270,6 +270,22 @@ class CoverRulesTest : public QObject {
     for (int i = 0; i < 20000 && fed; ++i)
       fed = endless_header.Feed("X: y\r\n");
     QVERIFY(!fed);
+    // A header past the bound is refused whether it comes whole or in
+    // pieces; one at the bound is read.
+    for (const size_t header : {kHttpHeaderLimit, kHttpHeaderLimit + 1}) {
+      std::string huge = "HTTP/1.0 200 OK\r\nX: ";
+      huge += std::string(header - huge.size(), 'a') + "\r\n\r\nbody";
+      HttpAnswerReader whole(100);
+      HttpAnswerReader pieces(100);
+      const bool taken = whole.Feed(huge);
+      bool fed = true;
+      for (size_t at = 0; at < huge.size() && fed; at += 1000) {
+        fed = pieces.Feed(std::string_view(huge).substr(at, 1000));
+      }
+      QCOMPARE(taken, header == kHttpHeaderLimit);
+      QCOMPARE(fed, taken);
+      QCOMPARE(whole.complete(), taken);
+    }
     HttpAnswerReader no_length(100);
     QVERIFY(no_length.Feed("garbage\r\n\r\nbody"));
     QCOMPARE(no_length.status_code(), 0);
