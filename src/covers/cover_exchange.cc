@@ -32,10 +32,12 @@ bool SplitHostPort(const std::string& text, std::string* host, uint16_t* port) {
   return !host->empty();
 }
 
-RawHttpGet::RawHttpGet(int idle_timeout_ms, QObject* parent)
-    : QObject(parent), idle_timeout_ms_(idle_timeout_ms) {
+RawHttpGet::RawHttpGet(TransferLimits limits, QObject* parent)
+    : QObject(parent), limits_(limits) {
   idle_.setSingleShot(true);
+  deadline_.setSingleShot(true);
   connect(&idle_, &QTimer::timeout, this, [this] { Finish(false); });
+  connect(&deadline_, &QTimer::timeout, this, [this] { Finish(false); });
 }
 
 RawHttpGet::~RawHttpGet() { Stop(); }
@@ -56,7 +58,7 @@ void RawHttpGet::Start(const std::string& host_text, const QByteArray& request,
   socket_->setReadBufferSize(kReadBufferBytes);
   connect(socket_, &QTcpSocket::connected, this, [this, request] {
     connected_ = true;
-    idle_.start(idle_timeout_ms_);
+    idle_.start(limits_.idle_ms);
     Q_EMIT connected();
     socket_->write(request);
   });
@@ -73,13 +75,15 @@ void RawHttpGet::Start(const std::string& host_text, const QByteArray& request,
         // before the answer is whole is a failure.
         Finish(connected_ && error == QAbstractSocket::RemoteHostClosedError);
       });
-  idle_.start(idle_timeout_ms_);
+  idle_.start(limits_.idle_ms);
+  deadline_.start(limits_.deadline_ms);
   // The name is looked up off this thread; the outcome comes as a signal.
   socket_->connectToHost(QString::fromStdString(host), port);
 }
 
 void RawHttpGet::Stop() {
   idle_.stop();
+  deadline_.stop();
   if (socket_ != nullptr) {
     socket_->disconnect(this);
     socket_->abort();
@@ -93,7 +97,7 @@ void RawHttpGet::OnReadyRead() {
   if (socket_ == nullptr || done_) return;
   const QByteArray chunk = socket_->readAll();
   if (chunk.isEmpty()) return;
-  idle_.start(idle_timeout_ms_);
+  idle_.start(limits_.idle_ms);
   if (!reader_->Feed(std::string_view(chunk.constData(),
                                       static_cast<size_t>(chunk.size())))) {
     Finish(false);
@@ -138,8 +142,14 @@ int CoverNetwork::BookMusicBrainzRequest() {
   return static_cast<int>(at - now);
 }
 
-WebFetch::WebFetch(CoverNetwork* network, int idle_timeout_ms, QObject* parent)
-    : QObject(parent), network_(network), idle_timeout_ms_(idle_timeout_ms) {}
+WebFetch::WebFetch(CoverNetwork* network, TransferLimits limits,
+                   QObject* parent)
+    : QObject(parent), network_(network), limits_(limits) {
+  idle_.setSingleShot(true);
+  deadline_.setSingleShot(true);
+  connect(&idle_, &QTimer::timeout, this, &WebFetch::GiveUp);
+  connect(&deadline_, &QTimer::timeout, this, &WebFetch::GiveUp);
+}
 
 WebFetch::~WebFetch() { Stop(); }
 
@@ -154,23 +164,23 @@ void WebFetch::Start(const QUrl& url, uint64_t body_limit,
                     CoverNetwork::UserAgent());
   request.setRawHeader("Accept", accept);
   request.setMaximumRedirectsAllowed(5);
-  request.setTransferTimeout(idle_timeout_ms_);
   reply_ = network_->manager()->get(request);
   reply_->setReadBufferSize(kReadBufferBytes);
+  const auto progress = [this] { idle_.start(limits_.idle_ms); };
+  connect(reply_, &QNetworkReply::requestSent, this, progress);
   connect(reply_, &QNetworkReply::requestSent, this, &WebFetch::connected);
-  connect(reply_, &QNetworkReply::metaDataChanged, this, [this] {
-    const QVariant length =
-        reply_->header(QNetworkRequest::ContentLengthHeader);
-    if (length.isValid() && length.toULongLong() > limit_) {
-      too_big_ = true;
-      reply_->abort();
-    }
-  });
+  connect(reply_, &QNetworkReply::redirected, this, progress);
+  connect(reply_, &QNetworkReply::downloadProgress, this, progress);
+  connect(reply_, &QNetworkReply::metaDataChanged, this, &WebFetch::OnMetaData);
   connect(reply_, &QNetworkReply::readyRead, this, &WebFetch::OnReadyRead);
   connect(reply_, &QNetworkReply::finished, this, &WebFetch::OnFinished);
+  idle_.start(limits_.idle_ms);
+  deadline_.start(limits_.deadline_ms);
 }
 
 void WebFetch::Stop() {
+  idle_.stop();
+  deadline_.stop();
   if (reply_ != nullptr) {
     QNetworkReply* reply = reply_;
     reply_ = nullptr;
@@ -180,8 +190,34 @@ void WebFetch::Stop() {
   }
 }
 
+void WebFetch::GiveUp() {
+  // Aborted, the reply finishes with an error: no answer.
+  if (reply_ != nullptr) reply_->abort();
+}
+
+void WebFetch::OnMetaData() {
+  if (reply_ == nullptr) return;
+  idle_.start(limits_.idle_ms);
+  // Qt reads the whole header before it shows any of it, so this bound
+  // comes after the fact; the time limits end one that never ends. A header
+  // Qt could not take (a hundred fields, or one of 100 KiB) it drops whole
+  // and goes on with the body: an answer without any field is no answer.
+  const QList<QNetworkReply::RawHeaderPair>& pairs = reply_->rawHeaderPairs();
+  qsizetype header = 0;
+  for (const auto& [name, value] : pairs) {
+    header += name.size() + value.size() + 4;  // ": " and CR LF
+  }
+  const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
+  if (pairs.isEmpty() || header > static_cast<qsizetype>(kHttpHeaderLimit) ||
+      (length.isValid() && length.toULongLong() > limit_)) {
+    too_big_ = true;
+    reply_->abort();
+  }
+}
+
 void WebFetch::OnReadyRead() {
-  if (reply_ == nullptr || too_big_) return;
+  // An aborted reply is closed: nothing more to read.
+  if (reply_ == nullptr || too_big_ || !reply_->isOpen()) return;
   body_ += reply_->readAll();
   if (static_cast<uint64_t>(body_.size()) > limit_) {
     too_big_ = true;
@@ -200,6 +236,8 @@ void WebFetch::OnReadyRead() {
 
 void WebFetch::OnFinished() {
   if (reply_ == nullptr) return;
+  idle_.stop();
+  deadline_.stop();
   OnReadyRead();
   FetchResult result;
   result.status =

@@ -1,6 +1,7 @@
 // The transfers of the cover download. Both kinds report by signals on the
 // calling thread and never block it, name resolution included; each is
-// bounded in size and ends after a time without progress.
+// bounded in size, ends after a time without progress and after a time in
+// all.
 #ifndef VELLUMIX_COVERS_COVER_EXCHANGE_H_
 #define VELLUMIX_COVERS_COVER_EXCHANGE_H_
 
@@ -25,6 +26,16 @@ namespace vellumix {
 inline constexpr uint64_t kSearchAnswerLimit = 4 << 20;
 inline constexpr uint64_t kPictureAnswerLimit = 32 << 20;
 inline constexpr int kIdleTimeoutMs = 15000;
+// Covers are a few hundred kilobytes: a minute leaves room for a slow line
+// and still ends a server that sends a byte now and then.
+inline constexpr int kTransferDeadlineMs = 60000;
+
+// How long one transfer may take, its redirects included: `idle_ms` without
+// progress, `deadline_ms` in all.
+struct TransferLimits {
+  int idle_ms = kIdleTimeoutMs;
+  int deadline_ms = kTransferDeadlineMs;
+};
 
 struct FetchResult {
   bool ok = false;  // false: no connection, cut short, too big, too slow
@@ -42,8 +53,7 @@ class RawHttpGet : public QObject {
   Q_OBJECT
 
  public:
-  explicit RawHttpGet(int idle_timeout_ms = kIdleTimeoutMs,
-                      QObject* parent = nullptr);
+  explicit RawHttpGet(TransferLimits limits = {}, QObject* parent = nullptr);
   ~RawHttpGet() override;
 
   // `host` as SplitHostPort reads it.
@@ -62,9 +72,10 @@ class RawHttpGet : public QObject {
   void OnReadyRead();
   void Finish(bool ok);
 
-  int idle_timeout_ms_;
+  TransferLimits limits_;
   QTcpSocket* socket_ = nullptr;
   QTimer idle_;
+  QTimer deadline_;
   std::unique_ptr<HttpAnswerReader> reader_;
   bool connected_ = false;
   bool done_ = false;
@@ -92,12 +103,14 @@ class CoverNetwork : public QObject {
   qint64 next_musicbrainz_ms_ = 0;
 };
 
-// One GET through the manager, redirects followed.
+// One GET through the manager, redirects followed. The limits are kept here
+// rather than by Qt, whose transfer timeout does not carry over to a
+// redirect; a header past kHttpHeaderLimit is refused.
 class WebFetch : public QObject {
   Q_OBJECT
 
  public:
-  WebFetch(CoverNetwork* network, int idle_timeout_ms,
+  WebFetch(CoverNetwork* network, TransferLimits limits,
            QObject* parent = nullptr);
   ~WebFetch() override;
 
@@ -111,10 +124,14 @@ class WebFetch : public QObject {
 
  private:
   void OnReadyRead();
+  void OnMetaData();
   void OnFinished();
+  void GiveUp();
 
   CoverNetwork* network_;
-  int idle_timeout_ms_;
+  TransferLimits limits_;
+  QTimer idle_;
+  QTimer deadline_;
   QPointer<QNetworkReply> reply_;
   QByteArray body_;
   uint64_t limit_ = 0;

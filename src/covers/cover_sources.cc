@@ -44,7 +44,7 @@ class StorefrontSource : public CoverSource {
       : host_(std::move(host)),
         servers_(servers),
         temp_file_(std::move(temp_file)),
-        exchange_(servers.idle_timeout_ms, this) {
+        exchange_(servers.limits, this) {
     connect(&exchange_, &RawHttpGet::connected, this, [this] {
       if (!downloading_) Q_EMIT searching();
     });
@@ -107,8 +107,8 @@ class ListSource : public CoverSource {
  public:
   ListSource(CoverNetwork* network, const CoverServers& servers)
       : servers_(servers),
-        search_(network, servers.idle_timeout_ms, this),
-        picture_(network, servers.idle_timeout_ms, this) {
+        search_(network, servers.limits, this),
+        picture_(network, servers.limits, this) {
     connect(&search_, &WebFetch::connected, this, &CoverSource::searching);
     connect(&search_, &WebFetch::finished, this, &ListSource::OnSearched);
     connect(&picture_, &WebFetch::progressed, this, &CoverSource::progressed);

@@ -25,7 +25,7 @@ struct CoverServers {
   std::string deezer = "https://api.deezer.com";          // "DeezerServer"
   std::string image_server = "images.amazon.com";         // "ImageServer"
   std::string subscription_id;                            // SubscriptionId
-  int idle_timeout_ms = kIdleTimeoutMs;
+  TransferLimits limits;  // no setting: the program's own, shorter in tests
 };
 
 struct CoverQuery {

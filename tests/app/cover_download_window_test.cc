@@ -1,6 +1,8 @@
 // The "Get Album Cover" dialog through the real window, against servers on
-// 127.0.0.1.
+// 127.0.0.1; where a case needs limits shorter than the program's, the
+// dialog alone.
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -229,6 +231,57 @@ class CoverDownloadWindowTest : public QObject {
     window_->RunCommand(1903);
     QCOMPARE(shell_.opened,
              std::vector<std::string>{"http://" + server_->host()});
+  }
+
+  void SlowOrHostileServersEndInConnectionFailed_data() {
+    QTest::addColumn<int>("fault");
+    QTest::newRow("redirect to a silent server") << 0;
+    QTest::newRow("dripped picture") << 1;
+    QTest::newRow("100 KiB header") << 2;
+  }
+  void SlowOrHostileServersEndInConnectionFailed() {
+    QFETCH(int, fault);
+    testing::LocalHttpServer silent_server;
+    HttpReply silent;
+    silent.kind = HttpReply::Kind::kSilent;
+    silent_server.Route("/front.jpg", silent);
+    const HttpReply picture = Answer(200, "image/jpeg", picture_);
+    if (fault == 0) {
+      server_->Route(std::string("/caa/release-group/") + kGroup + "/front-500",
+                     testing::Redirect(silent_server.address() + "/front.jpg"));
+    } else {
+      server_->Route("/front.jpg", fault == 1 ? testing::Dripped(picture, 100)
+                                              : testing::WithFillerHeader(
+                                                    picture, 10, 20 * 1024));
+    }
+    home_->MakeFolder("cache/vellumix");
+    CoverNetwork network;
+    const CoverDownloadContext context{*store_,
+                                       folder_,
+                                       "folder.jpg",
+                                       0,
+                                       &shell_,
+                                       &network,
+                                       home_->Path("cache/vellumix/temp.dat")};
+    CoverServers servers = ReadCoverServers(*store_);
+    servers.limits = {500, 2000};
+    CoverDownloadDialog dialog(nullptr, context, servers);
+    QElapsedTimer clock;
+    clock.start();
+    dialog.show();
+    QVERIFY(WaitForStatus(&dialog, QStringLiteral("Connection failed")));
+    // The search waits up to a second for MusicBrainz's pace.
+    QVERIFY2(clock.elapsed() < 1000 + 2000 + 1000,
+             std::to_string(clock.elapsed()).c_str());
+    auto* progress =
+        dialog.findChild<QProgressBar*>(QStringLiteral("progress"));
+    QCOMPARE(progress->maximum(), 1);
+    QCOMPARE(progress->value(), 0);
+    QVERIFY(dialog.isVisible());
+    QVERIFY(dialog.findChild<Hyperlink*>() == nullptr);
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("save")),
+                      Qt::LeftButton);
+    QVERIFY(!QFile::exists(QString::fromStdString(folder_ + "/folder.jpg")));
   }
 
   void NoMatchOffersTheSite() {

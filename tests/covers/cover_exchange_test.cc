@@ -20,6 +20,9 @@ using testing::Answer;
 using testing::HttpReply;
 using testing::LocalHttpServer;
 
+// The overall limit of every transfer here; the idle limit is 500 ms.
+constexpr int kDeadlineMs = 2000;
+
 // How a download ended.
 struct Outcome {
   enum Kind { kRunning, kPicture, kNoMatch, kNoImage, kFailed };
@@ -32,6 +35,7 @@ struct Outcome {
   bool downloading = false;
   qint64 received = 0;
   qint64 total = 0;
+  qint64 ms = 0;  // from the start to the end
 };
 
 const char kGif1x1[] =
@@ -64,7 +68,7 @@ class CoverExchangeTest : public QObject {
     servers_.deezer = server_->address() + "/deezer";
     servers_.image_server = server_->host();
     servers_.subscription_id = "ABCDEFGHIJ0123456789";
-    servers_.idle_timeout_ms = 500;
+    servers_.limits = {500, kDeadlineMs};
     picture_ = testing::EncodedPicture(QSize(500, 400), Qt::red, "JPEG");
   }
   void cleanup() {
@@ -211,6 +215,79 @@ class CoverExchangeTest : public QObject {
     // The bound ends the transfer before the server has sent it all.
     QVERIFY2(server_->endless_sent() < (100u << 20),
              std::to_string(server_->endless_sent()).c_str());
+  }
+
+  void SlowOrHostileServersEndInTime_data() {
+    QTest::addColumn<bool>("storefront");  // the raw exchange, else Qt's
+    QTest::addColumn<int>("fault");
+    // 0 a redirect to a server that never answers, 1 the picture one byte
+    // at a time, 2-4 a whole header of 100 KiB in short lines, in ten long
+    // ones, in one, 5 a header without end.
+    const char* faults[] = {
+        "redirect to a silent server",   "dripped picture",
+        "100 KiB header in short lines", "100 KiB header in long lines",
+        "100 KiB header in one line",    "header without end"};
+    for (int fault = 0; fault < 6; ++fault) {
+      QTest::addRow("Qt: %s", faults[fault]) << false << fault;
+      // The raw exchange follows no redirect.
+      if (fault > 0) QTest::addRow("raw: %s", faults[fault]) << true << fault;
+    }
+  }
+  void SlowOrHostileServersEndInTime() {
+    QFETCH(bool, storefront);
+    QFETCH(int, fault);
+    LocalHttpServer silent_server;
+    HttpReply silent;
+    silent.kind = HttpReply::Kind::kSilent;
+    silent_server.Route("/p.jpg", silent);
+    HttpReply reply;
+    switch (fault) {
+      case 0:
+        reply = testing::Redirect(silent_server.address() + "/p.jpg");
+        break;
+      case 1:
+        // Often enough for the idle limit, never done before the deadline.
+        reply = testing::Dripped(Answer(200, "image/jpeg", picture_), 100);
+        break;
+      case 2:
+        reply = testing::WithFillerHeader(Answer(200, "image/jpeg", picture_),
+                                          4000, 26);
+        break;
+      case 3:
+        reply = testing::WithFillerHeader(Answer(200, "image/jpeg", picture_),
+                                          10, 20 * 1024);
+        break;
+      case 4:
+        reply = testing::WithFillerHeader(Answer(200, "image/jpeg", picture_),
+                                          1, 200 * 1024);
+        break;
+      case 5:
+        reply.kind = HttpReply::Kind::kEndlessHeader;
+        reply.endless_total = uint64_t{1} << 30;
+        break;
+    }
+    server_->Route("/p.jpg", reply);
+    server_->Route("/onca/xml",
+                   Answer(200, "text/xml", StorefrontXml("/p.jpg")));
+    server_->Route(
+        "/deezer/search/album",
+        Answer(200, "application/json",
+               "{\"data\":[{\"id\":2,\"title\":\"Discovery\",\"cover_xl\":\"" +
+                   server_->address() +
+                   "/p.jpg\",\"artist\":{\"name\":\"Daft Punk\"}}]}"));
+    const Outcome outcome =
+        Run(storefront ? server_->host() : "Deezer", "Daft Punk - Discovery");
+    QCOMPARE(outcome.kind, Outcome::kFailed);
+    QVERIFY(outcome.downloading);
+    QVERIFY2(outcome.ms < kDeadlineMs + 1000,
+             std::to_string(outcome.ms).c_str());
+    // Only the deadline ends a drip (coarse timers may fire 5 % early).
+    if (fault == 1) {
+      QVERIFY2(outcome.ms >= kDeadlineMs - 200,
+               std::to_string(outcome.ms).c_str());
+    }
+    QVERIFY(download_->picture().isNull());
+    QVERIFY(server_->endless_sent() < (uint64_t{1} << 30));
   }
 
   void MusicBrainzAndTheCoverArtArchive() {
@@ -379,11 +456,14 @@ class CoverExchangeTest : public QObject {
             link(Outcome::kNoImage));
     connect(download, &CoverDownload::failed, download,
             [outcome] { outcome->kind = Outcome::kFailed; });
+    QElapsedTimer clock;
+    clock.start();
     download->Start({folder_name, ParseAlbumName("/m/" + folder_name, 0)});
     if (!QTest::qWaitFor([&] { return outcome->kind != Outcome::kRunning; },
                          20000)) {
       return {};
     }
+    outcome->ms = clock.elapsed();
     // Nothing more is reported once it has ended.
     const Outcome ended = *outcome;
     QTest::qWait(20);

@@ -24,6 +24,23 @@ HttpReply Redirect(const std::string& location) {
   return reply;
 }
 
+HttpReply WithFillerHeader(HttpReply reply, int lines, size_t length) {
+  std::string filler;
+  for (int i = 0; i < lines; ++i) {
+    std::string line = "X-Filler-" + std::to_string(i) + ": ";
+    line.resize(std::max(length, line.size() + 1), 'a');
+    filler += line + "\r\n";
+  }
+  reply.raw.insert(reply.raw.find("\r\n") + 2, filler);
+  return reply;
+}
+
+HttpReply Dripped(HttpReply reply, int interval_ms) {
+  reply.kind = HttpReply::Kind::kDrip;
+  reply.drip_ms = interval_ms;
+  return reply;
+}
+
 LocalHttpServer::LocalHttpServer() {
   server_.listen(QHostAddress::LocalHost);
   clock_.start();
@@ -107,7 +124,26 @@ void LocalHttpServer::Serve(QTcpSocket* socket, const std::string& target) {
       }
       header += "\r\n";
       socket->write(header.c_str(), static_cast<qint64>(header.size()));
-      SendEndless(socket, reply.endless_total, &endless_sent_);
+      static const std::string block(1024 * 1024, 'x');
+      SendEndless(socket, reply.endless_total, block, &endless_sent_);
+      break;
+    }
+    case HttpReply::Kind::kDrip: {
+      const size_t end = reply.raw.find("\r\n\r\n");
+      const size_t body = end == std::string::npos ? 0 : end + 4;
+      socket->write(reply.raw.data(), static_cast<qint64>(body));
+      Drip(socket, reply.raw, body, reply.drip_ms);
+      break;
+    }
+    case HttpReply::Kind::kEndlessHeader: {
+      socket->write("HTTP/1.0 200 OK\r\n");
+      // Short lines: a reader that bounds single lines only still grows.
+      static const std::string lines = [] {
+        std::string text;
+        while (text.size() < 1024 * 1024) text += "X-Filler: abcdefgh\r\n";
+        return text;
+      }();
+      SendEndless(socket, reply.endless_total, lines, &endless_sent_);
       break;
     }
   }
@@ -130,9 +166,8 @@ void LocalHttpServer::SendChunks(QTcpSocket* socket, const HttpReply& reply,
 }
 
 void LocalHttpServer::SendEndless(QTcpSocket* socket, uint64_t total,
-                                  uint64_t* sent) {
-  static const std::string block(1024 * 1024, 'x');
-  const auto pump = [socket, total, sent] {
+                                  const std::string& block, uint64_t* sent) {
+  const auto pump = [socket, total, &block, sent] {
     while (*sent < total && socket->bytesToWrite() < 4 * 1024 * 1024 &&
            socket->state() == QAbstractSocket::ConnectedState) {
       const uint64_t size = std::min<uint64_t>(block.size(), total - *sent);
@@ -143,6 +178,20 @@ void LocalHttpServer::SendEndless(QTcpSocket* socket, uint64_t total,
   };
   connect(socket, &QTcpSocket::bytesWritten, socket, pump);
   pump();
+}
+
+void LocalHttpServer::Drip(QTcpSocket* socket, const std::string& raw,
+                           size_t index, int interval_ms) {
+  if (index >= raw.size()) {
+    socket->disconnectFromHost();
+    return;
+  }
+  socket->write(raw.data() + index, 1);
+  socket->flush();
+  QTimer::singleShot(interval_ms, socket,
+                     [this, socket, raw, index, interval_ms] {
+                       Drip(socket, raw, index + 1, interval_ms);
+                     });
 }
 
 }  // namespace vellumix::testing

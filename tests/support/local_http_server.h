@@ -1,5 +1,6 @@
 // An HTTP server on 127.0.0.1 for tests: answers each request path from a
-// script, in chunks, cut short, never, or without end.
+// script, in chunks, cut short, never, without end, byte by byte, or with a
+// header that never ends.
 #ifndef VELLUMIX_TESTS_SUPPORT_LOCAL_HTTP_SERVER_H_
 #define VELLUMIX_TESTS_SUPPORT_LOCAL_HTTP_SERVER_H_
 
@@ -21,6 +22,8 @@ struct HttpReply {
     kSilent,   // reads the request, never answers
     kCut,      // the first `cut_at` bytes of `raw`, then the connection ends
     kEndless,  // a 200 header, then bytes until `endless_total` or the end
+    kDrip,     // `raw`'s header, then its body one byte every `drip_ms`
+    kEndlessHeader,  // a 200 status line, then header lines without end
   };
   Kind kind = Kind::kWhole;
   std::string raw;
@@ -28,6 +31,7 @@ struct HttpReply {
   size_t cut_at = 0;
   uint64_t endless_total = 0;
   bool endless_length = true;  // whether the header announces the total
+  int drip_ms = 0;
 };
 
 // A whole answer with a Content-Length.
@@ -35,6 +39,10 @@ HttpReply Answer(int status, const std::string& content_type,
                  const std::string& body);
 // A 307 answer to `location`.
 HttpReply Redirect(const std::string& location);
+// `reply` with `lines` more header lines of `length` bytes each.
+HttpReply WithFillerHeader(HttpReply reply, int lines, size_t length);
+// `reply` sent as kDrip, a byte every `interval_ms`.
+HttpReply Dripped(HttpReply reply, int interval_ms);
 
 class LocalHttpServer : public QObject {
   Q_OBJECT
@@ -58,7 +66,7 @@ class LocalHttpServer : public QObject {
   void Route(const std::string& path, HttpReply reply);
 
   const std::vector<Request>& requests() const { return requests_; }
-  // Bytes sent by kEndless answers so far.
+  // Bytes sent by kEndless and kEndlessHeader answers so far.
   uint64_t endless_sent() const { return endless_sent_; }
 
   // A port on 127.0.0.1 that refuses connections.
@@ -68,7 +76,10 @@ class LocalHttpServer : public QObject {
   void OnConnection();
   void Serve(QTcpSocket* socket, const std::string& target);
   void SendChunks(QTcpSocket* socket, const HttpReply& reply, size_t index);
-  void SendEndless(QTcpSocket* socket, uint64_t total, uint64_t* sent);
+  void SendEndless(QTcpSocket* socket, uint64_t total, const std::string& block,
+                   uint64_t* sent);
+  void Drip(QTcpSocket* socket, const std::string& raw, size_t index,
+            int interval_ms);
 
   QTcpServer server_;
   QElapsedTimer clock_;
