@@ -49,28 +49,6 @@ namespace {
 
 constexpr int kSplitterGap = 4;
 
-// Why the temp folder is not used, for the status bar.
-const char* TempFolderProblem(TempFolderState state) {
-  switch (state) {
-    case TempFolderState::kUsable:
-      break;
-    case TempFolderState::kNotCreated:
-      return QT_TRANSLATE_NOOP("vellumix::MainWindow",
-                               "No cache: the cache folder cannot be made");
-    case TempFolderState::kLink:
-      return QT_TRANSLATE_NOOP("vellumix::MainWindow",
-                               "No cache: the cache folder is a link");
-    case TempFolderState::kForeign:
-      return QT_TRANSLATE_NOOP("vellumix::MainWindow",
-                               "No cache: the cache folder is another user's");
-    case TempFolderState::kOpen:
-      return QT_TRANSLATE_NOOP(
-          "vellumix::MainWindow",
-          "No cache: others may write in the cache folder");
-  }
-  return "";
-}
-
 // One line per root folder that a scan could not search, saying why.
 QString UnreadRootLines(const std::vector<UnreadRoot>& roots,
                         const QString& line_break) {
@@ -580,7 +558,7 @@ void MainWindow::OnLibraryReady(bool fresh_scan) {
       break;
   }
   if (!UsesTempFolder()) {
-    status_->SetText(kListCountPart, tr(TempFolderProblem(temp_folder_)));
+    status_->SetText(kListCountPart, TempFolderProblem(temp_folder_));
   }
   // The mark syncs the settings file to disk; the window does not wait.
   const auto mark = [store = store_] { store.WriteNumber("Startup", 1); };
@@ -876,7 +854,7 @@ void MainWindow::PlaySelection(int action, const std::string& target) {
   if (rows.empty()) return;  // nothing to hand over
   const ContentsModel* contents = contents_view_->contents();
   if (target.empty() && !UsesTempFolder()) {
-    status_->SetText(kListCountPart, tr(TempFolderProblem(temp_folder_)));
+    status_->SetText(kListCountPart, TempFolderProblem(temp_folder_));
     return;
   }
   const std::string output =

@@ -1,6 +1,9 @@
 #include "covers/cover_download.h"
 
+#include <QTimer>
+
 #include "common/atomic_file.h"
+#include "common/path.h"
 #include "covers/cover_answers.h"
 #include "covers/picture.h"
 
@@ -31,7 +34,16 @@ CoverDownload::CoverDownload(std::unique_ptr<CoverSource> source,
 
 CoverDownload::~CoverDownload() { Stop(); }
 
-void CoverDownload::Start(const CoverQuery& query) { source_->Start(query); }
+void CoverDownload::Start(const CoverQuery& query) {
+  const TempFolderState folder = CheckTempFolder(FolderOfPath(temp_file_));
+  if (folder != TempFolderState::kUsable) {
+    QTimer::singleShot(0, this, [this, folder] {
+      if (!stopped_) Q_EMIT tempFolderRefused(folder);
+    });
+    return;
+  }
+  source_->Start(query);
+}
 
 void CoverDownload::Stop() {
   if (stopped_) return;
@@ -49,11 +61,17 @@ QString CoverDownload::page_address() const {
 }
 
 void CoverDownload::OnPicture(const QByteArray& bytes) {
+  // Checked again: the folder may have been swapped while the answers came.
+  const TempFolderState folder = CheckTempFolder(FolderOfPath(temp_file_));
+  if (folder != TempFolderState::kUsable) {
+    Q_EMIT tempFolderRefused(folder);
+    return;
+  }
   // Loaded back from the CoverTempFile, as every picture is loaded.
   PictureSize size;
   QImage image;
   if (!bytes.isEmpty() &&
-      WriteFileAtomically(temp_file_, bytes.toStdString())) {
+      WriteFileAtomically(temp_file_, bytes.toStdString(), kPrivateFileMode)) {
     image = LoadPictureBitmap(temp_file_, PictureMode::kNatural, 0, &size);
   }
   // A picture one pixel wide is the service's way of saying it has none.

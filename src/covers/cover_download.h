@@ -12,6 +12,7 @@
 #include <string>
 
 #include "covers/cover_sources.h"
+#include "library/temp_folder.h"
 
 namespace vellumix {
 
@@ -27,6 +28,8 @@ class CoverDownload : public QObject {
                 QObject* parent = nullptr);
   ~CoverDownload() override;
 
+  // Asks nothing while the CoverTempFile's folder is not ours alone:
+  // tempFolderRefused then follows.
   void Start(const CoverQuery& query);
   // Ends every transfer; nothing is reported afterwards.
   void Stop();
@@ -55,6 +58,9 @@ class CoverDownload : public QObject {
   void noImage(const QString& link_text, const QString& address);
   void pictureShown(int width, int height);
   void failed();
+  // The folder of the CoverTempFile is not one the program uses (see
+  // CheckTempFolder); nothing was written there.
+  void tempFolderRefused(vellumix::TempFolderState state);
 
  private:
   void OnPicture(const QByteArray& bytes);

@@ -4,8 +4,10 @@
 #include <QUrlQuery>
 
 #include "common/atomic_file.h"
+#include "common/path.h"
 #include "covers/cover_answers.h"
 #include "covers/cover_ranking.h"
+#include "library/temp_folder.h"
 
 namespace vellumix {
 namespace {
@@ -78,7 +80,12 @@ class StorefrontSource : public CoverSource {
       Q_EMIT pictureArrived(result.body);
       return;
     }
-    WriteFileAtomically(temp_file_, result.body.toStdString());
+    // Kept only where the program keeps its files; the picture's turn
+    // reports a folder that is not.
+    if (CheckTempFolder(FolderOfPath(temp_file_)) == TempFolderState::kUsable) {
+      WriteFileAtomically(temp_file_, result.body.toStdString(),
+                          kPrivateFileMode);
+    }
     const StorefrontAnswer answer = ReadStorefrontAnswer(std::string_view(
         result.body.constData(), static_cast<size_t>(result.body.size())));
     // The address goes into a request line as it stands: only plain

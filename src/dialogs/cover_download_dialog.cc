@@ -135,6 +135,12 @@ CoverDownloadDialog::CoverDownloadDialog(QWidget* owner,
     progress_->setRange(0, 1);
     progress_->setValue(0);
   });
+  connect(download_, &CoverDownload::tempFolderRefused, this,
+          [this](TempFolderState state) {
+            status_->setText(TempFolderProblem(state));
+            progress_->setRange(0, 1);
+            progress_->setValue(0);
+          });
   connect(download_, &CoverDownload::noMatch, this,
           [this](const QString& text, const QString& address) {
             status_->setText(tr("No match found"));

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QStandardPaths>
 #include <cerrno>
 #include <memory>
@@ -45,6 +46,17 @@ TempFolderState PrepareTempFolder(const std::string& program_name) {
     mkdir(folder.substr(0, slash).c_str(), 0700);
   }
   mkdir(folder.c_str(), 0700);
+  const TempFolderState state = CheckTempFolder(folder);
+  if (state != TempFolderState::kUsable) return state;
+  struct stat info;
+  if (lstat(folder.c_str(), &info) == 0 && (info.st_mode & 077) != 0) {
+    chmod(folder.c_str(), 0700);
+  }
+  RemoveStaleTemporaryFiles(folder, program_name);
+  return TempFolderState::kUsable;
+}
+
+TempFolderState CheckTempFolder(const std::string& folder) {
   struct stat info;
   if (lstat(folder.c_str(), &info) != 0) return TempFolderState::kNotCreated;
   if (S_ISLNK(info.st_mode)) return TempFolderState::kLink;
@@ -52,9 +64,33 @@ TempFolderState PrepareTempFolder(const std::string& program_name) {
   if (info.st_uid != geteuid()) return TempFolderState::kForeign;
   // Anyone else who may write there could have placed what we would read.
   if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) return TempFolderState::kOpen;
-  if ((info.st_mode & 077) != 0) chmod(folder.c_str(), 0700);
-  RemoveStaleTemporaryFiles(folder, program_name);
   return TempFolderState::kUsable;
+}
+
+QString TempFolderProblem(TempFolderState state) {
+  const char* text = "";
+  switch (state) {
+    case TempFolderState::kUsable:
+      return {};
+    case TempFolderState::kNotCreated:
+      text = QT_TRANSLATE_NOOP("vellumix::TempFolder",
+                               "No cache: the cache folder cannot be made");
+      break;
+    case TempFolderState::kLink:
+      text = QT_TRANSLATE_NOOP("vellumix::TempFolder",
+                               "No cache: the cache folder is a link");
+      break;
+    case TempFolderState::kForeign:
+      text = QT_TRANSLATE_NOOP("vellumix::TempFolder",
+                               "No cache: the cache folder is another user's");
+      break;
+    case TempFolderState::kOpen:
+      text =
+          QT_TRANSLATE_NOOP("vellumix::TempFolder",
+                            "No cache: others may write in the cache folder");
+      break;
+  }
+  return QCoreApplication::translate("vellumix::TempFolder", text);
 }
 
 int RemoveStaleTemporaryFiles(const std::string& folder,

@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <QString>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,13 @@ enum class TempFolderState {
   kForeign,     // owned by another user
   kOpen,        // others may write into it
 };
+
+// Whether `folder` is ours alone, as PrepareTempFolder judges it; nothing is
+// created or changed.
+TempFolderState CheckTempFolder(const std::string& folder);
+
+// Why a folder in `state` is not used, for the user; empty for kUsable.
+QString TempFolderProblem(TempFolderState state);
 
 // Run once at start: creates every missing level of the temp folder (each
 // with mode 0700), checks that the folder is ours alone and makes it 0700

@@ -1,7 +1,11 @@
 // The "Get Album Cover" dialog through the real window, against servers on
 // 127.0.0.1; where a case needs limits shorter than the program's, the
 // dialog alone.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
@@ -281,6 +285,85 @@ class CoverDownloadWindowTest : public QObject {
     QVERIFY(dialog.findChild<Hyperlink*>() == nullptr);
     QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("save")),
                       Qt::LeftButton);
+    QVERIFY(!QFile::exists(QString::fromStdString(folder_ + "/folder.jpg")));
+  }
+
+  void ACacheFolderNotOursGetsNoCover_data() {
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("a link to elsewhere")
+        << 0 << QStringLiteral("No cache: the cache folder is a link");
+    QTest::newRow("another user's")
+        << 1 << QStringLiteral("No cache: the cache folder is another user's");
+    QTest::newRow("writable by others")
+        << 2
+        << QStringLiteral("No cache: others may write in the cache folder");
+    QTest::newRow("a file in its place")
+        << 3 << QStringLiteral("No cache: the cache folder cannot be made");
+    QTest::newRow("made a link during the download")
+        << 4 << QStringLiteral("No cache: the cache folder is a link");
+  }
+  void ACacheFolderNotOursGetsNoCover() {
+    QFETCH(int, fault);
+    QFETCH(QString, status);
+    const std::string cache = home_->Path("cache/vellumix");
+    const std::string elsewhere = home_->MakeFolder("elsewhere");
+    QCOMPARE(chmod(elsewhere.c_str(), 0700), 0);
+    switch (fault) {
+      case 0:
+        QCOMPARE(symlink(elsewhere.c_str(), cache.c_str()), 0);
+        break;
+      case 1:
+        QCOMPARE(mkdir(cache.c_str(), 0700), 0);
+        if (chown(cache.c_str(), 65534, 65534) != 0) {
+          QSKIP("only the superuser can give a folder away");
+        }
+        break;
+      case 2:
+        QCOMPARE(mkdir(cache.c_str(), 0700), 0);
+        QCOMPARE(chmod(cache.c_str(), 0777), 0);
+        break;
+      case 3:
+        home_->MakeFile("cache/vellumix", "x");
+        break;
+      case 4: {
+        // The picture comes in pieces: time to swap the folder meanwhile.
+        HttpReply picture = Answer(200, "image/jpeg", picture_);
+        for (size_t at = 1000; at < picture.raw.size(); at += 1000) {
+          picture.splits.push_back(at);
+        }
+        server_->Route("/front.jpg", picture);
+        break;
+      }
+    }
+    Start();
+    // The track index is written; nothing else goes there while we swap.
+    if (fault == 4)
+      QTRY_VERIFY(
+          QFile::exists(QString::fromStdString(cache + "/vellumix.001")));
+    QString shown;
+    testing::WhenModal([&](QWidget* modal) {
+      if (fault == 4) {
+        WaitForStatus(modal, QStringLiteral("Downloading cover..."));
+        QCOMPARE(rename(cache.c_str(), (cache + ".old").c_str()), 0);
+        QCOMPARE(symlink(elsewhere.c_str(), cache.c_str()), 0);
+      }
+      WaitForStatus(modal, status);
+      shown = StatusOf(modal);
+      QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    window_->RunCommand(1903);
+    QCOMPARE(shown, status);
+    const auto entries = [](const std::string& folder) {
+      return QDir(QString::fromStdString(folder))
+          .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden);
+    };
+    // Nothing written there, nor at a link's target.
+    QCOMPARE(entries(elsewhere), QStringList());
+    if (fault == 1 || fault == 2) QCOMPARE(entries(cache), QStringList());
+    if (fault == 3) QCOMPARE(testing::ReadFile(cache), std::string("x"));
+    // Nothing is asked that could not be kept.
+    if (fault != 4) QCOMPARE(server_->requests().size(), size_t{0});
     QVERIFY(!QFile::exists(QString::fromStdString(folder_ + "/folder.jpg")));
   }
 

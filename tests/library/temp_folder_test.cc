@@ -57,8 +57,14 @@ class TempFolderTest : public QObject {
 
   void OnlyAFolderOfOurOwnIsUsed() {
     const std::string folder = TempFolder("vellumix");
+    // Only looked at, nothing is made or changed.
+    QCOMPARE(CheckTempFolder(folder), TempFolderState::kNotCreated);
+    QVERIFY(!QFile::exists(QString::fromStdString(folder)));
     // Ours with looser permissions: made private.
     QCOMPARE(mkdir(folder.c_str(), 0755), 0);
+    QCOMPARE(chmod(folder.c_str(), 0755), 0);
+    QCOMPARE(CheckTempFolder(folder), TempFolderState::kUsable);
+    QCOMPARE(ModeOf(folder), mode_t{0755});
     QCOMPARE(PrepareTempFolder("vellumix"), TempFolderState::kUsable);
     QCOMPARE(ModeOf(folder), mode_t{0700});
     // Writable by others: not used, and left as it is.
