@@ -164,6 +164,32 @@ std::string_view TrackIndex::Line(size_t i) const {
   return std::string_view(bytes_.data() + starts_[i], ends_[i] - starts_[i]);
 }
 
+std::optional<std::vector<std::string_view>> TrackIndex::AlbumTrackNames(
+    std::string_view folder) const {
+  std::call_once(albums_sorted_, [this] {
+    for (uint32_t i = 0; i < line_count(); ++i) {
+      if (IsAlbumLine(i)) sorted_albums_.push_back(i);
+    }
+    // Equal folders keep their file order: the first is the one found.
+    std::stable_sort(
+        sorted_albums_.begin(), sorted_albums_.end(),
+        [this](uint32_t a, uint32_t b) { return Line(a) < Line(b); });
+  });
+  const auto found =
+      std::lower_bound(sorted_albums_.begin(), sorted_albums_.end(), folder,
+                       [this](uint32_t line, std::string_view text) {
+                         return Line(line) < text;
+                       });
+  if (found == sorted_albums_.end() || Line(*found) != folder) {
+    return std::nullopt;
+  }
+  std::vector<std::string_view> names;
+  for (size_t i = *found + 1; i < line_count() && !IsAlbumLine(i); ++i) {
+    names.push_back(Line(i).substr(1));  // after the track marker
+  }
+  return names;
+}
+
 std::vector<uint32_t> TrackIndex::LinesContaining(std::string_view word) const {
   std::vector<uint32_t> lines;
   if (word.empty() || HoldsLineBreak(word)) {
@@ -286,7 +312,7 @@ void TrackSearch::Start(Request request) {
     if (current->load() != generation) return;  // a newer search came
     std::vector<ContentsItem> sorted;
     if (const std::shared_ptr<const TrackIndex> index =
-            IndexOf(request.index_path, stop)) {
+            index_cache_->Get(request.index_path, stop)) {
       const SearchLowering lowering;
       std::vector<ContentsItem> items = SearchTracks(
           *index, request.words, *request.directory, request.rules, lowering);
@@ -310,8 +336,8 @@ std::vector<ContentsItem> TrackSearch::TakeResult() {
   return std::move(result_);
 }
 
-std::shared_ptr<const TrackIndex> TrackSearch::IndexOf(const std::string& path,
-                                                       std::stop_token stop) {
+std::shared_ptr<const TrackIndex> TrackIndexCache::Get(
+    const std::string& path, std::stop_token stop) {
   // Not blocking on a FIFO put in the index's place.
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return nullptr;
@@ -326,8 +352,8 @@ std::shared_ptr<const TrackIndex> TrackSearch::IndexOf(const std::string& path,
                   static_cast<uint64_t>(info.st_ino),
                   static_cast<uint64_t>(info.st_size),
                   info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec};
-  std::lock_guard lock(index_mutex_);
-  if (!index_ || !(id == index_id_)) {
+  std::lock_guard lock(mutex_);
+  if (!index_ || !(id == id_)) {
     std::string bytes;
     if (!ReadWhole(fd, static_cast<size_t>(info.st_size), &bytes, stop) ||
         bytes.empty()) {
@@ -342,7 +368,7 @@ std::shared_ptr<const TrackIndex> TrackSearch::IndexOf(const std::string& path,
       return nullptr;
     }
     index_ = std::move(index);
-    index_id_ = id;
+    id_ = id;
   }
   close(fd);
   return index_;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <stop_token>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,11 @@ class TrackIndex {
   // file order.
   std::vector<uint32_t> LinesContaining(std::string_view word) const;
 
+  // The file names of the album whose album line is `folder`, in file
+  // order; none when no album line is `folder`. Any thread.
+  std::optional<std::vector<std::string_view>> AlbumTrackNames(
+      std::string_view folder) const;
+
  private:
   std::string bytes_;
   std::vector<uint32_t> starts_;  // of each line in bytes_
@@ -69,6 +75,28 @@ class TrackIndex {
   std::vector<uint32_t> album_of_;
   std::string lowered_;  // each lowered line followed by a LF
   std::vector<uint32_t> lowered_starts_;
+  // The album lines in byte order of their text, made at the first look-up.
+  mutable std::once_flag albums_sorted_;
+  mutable std::vector<uint32_t> sorted_albums_;
+};
+
+// The track index last read from its file, kept while the file is the same,
+// for the search and the play queue alike. Any thread.
+class TrackIndexCache {
+ public:
+  // The index in the file at `path`; null when there is none or it is
+  // empty. A stopped read keeps nothing.
+  std::shared_ptr<const TrackIndex> Get(const std::string& path,
+                                        std::stop_token stop = {});
+
+ private:
+  std::mutex mutex_;
+  std::shared_ptr<const TrackIndex> index_;
+  struct FileId {
+    uint64_t device = 0, inode = 0, size = 0;
+    int64_t modified_ns = 0;
+    bool operator==(const FileId&) const = default;
+  } id_;
 };
 
 // The search's result for the first word, narrowed by the further words.
@@ -106,27 +134,22 @@ class TrackSearch : public QObject {
   void Start(Request request);
   // The newest result, sorted as the list shows it, once finished() came.
   std::vector<ContentsItem> TakeResult();
+  // The index the searches read, to share with other readers.
+  const std::shared_ptr<TrackIndexCache>& index_cache() const {
+    return index_cache_;
+  }
 
  Q_SIGNALS:
   void finished();
 
  private:
-  std::shared_ptr<const TrackIndex> IndexOf(const std::string& path,
-                                            std::stop_token stop);
-
   QThreadPool worker_;
   std::stop_source stop_;  // of the newest search
   std::shared_ptr<std::atomic<int>> generation_ =
       std::make_shared<std::atomic<int>>(0);
   std::vector<ContentsItem> result_;
-  // The index last read, and the file it came from; used by the worker.
-  std::mutex index_mutex_;
-  std::shared_ptr<const TrackIndex> index_;
-  struct FileId {
-    uint64_t device = 0, inode = 0, size = 0;
-    int64_t modified_ns = 0;
-    bool operator==(const FileId&) const = default;
-  } index_id_;
+  std::shared_ptr<TrackIndexCache> index_cache_ =
+      std::make_shared<TrackIndexCache>();
 };
 
 }  // namespace vellumix
