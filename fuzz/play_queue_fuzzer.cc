@@ -5,10 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "library/contents.h"
+#include "library/search.h"
 #include "playback/player.h"
 
 namespace {
@@ -30,30 +33,44 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ContentsModel contents;
   contents.Reset(form);
   std::vector<ContentsItem> items;
+  // The index holds each album with track lines of any bytes, or not at
+  // all; an album it does not hold is listed from a folder that is not
+  // there.
+  std::string index;
   const int count = input.ConsumeIntegralInRange<int>(0, 16);
   for (int i = 0; i < count; ++i) {
     auto record = std::make_shared<AlbumRecord>();
-    record->folder_path = input.ConsumeRandomLengthString(512);
+    record->folder_path =
+        "/nonexistent-fuzz/" + input.ConsumeRandomLengthString(512);
+    record->format_index = input.ConsumeIntegralInRange<uint32_t>(0, 2);
+    if (input.ConsumeBool()) {
+      index += record->folder_path + "\r\n";
+      const int tracks = input.ConsumeIntegralInRange<int>(0, 4);
+      for (int t = 0; t < tracks; ++t) {
+        index += "\\" + input.ConsumeRandomLengthString(64) + "\r\n";
+      }
+    }
     items.push_back({input.ConsumeRandomLengthString(512), record, 0});
   }
   contents.AddItems(std::move(items));
   std::vector<int> rows;
   for (int row = 0; row < contents.size(); ++row) rows.push_back(row);
-  const PlayQueue queue =
-      BuildPlayQueue(contents, rows, album_list, scheme_track);
+  TrackSource source;
+  source.formats = {"*", "*.mp3"};
+  if (!index.empty()) source.index = std::make_shared<const TrackIndex>(index);
+  const std::optional<PlayQueue> queue = BuildPlayQueue(
+      QueueEntries(contents, rows, album_list, scheme_track), source);
+  Check(queue.has_value());
   // Whole lines only: every CR is the start of a line end, every LF its end.
-  size_t lines = 0;
-  for (size_t at = 0; at < queue.text.size(); ++at) {
-    if (queue.text[at] == '\r') {
-      Check(at + 1 < queue.text.size() && queue.text[at + 1] == '\n');
-      ++lines;
+  for (size_t at = 0; at < queue->text.size(); ++at) {
+    if (queue->text[at] == '\r') {
+      Check(at + 1 < queue->text.size() && queue->text[at + 1] == '\n');
       ++at;
     } else {
-      Check(queue.text[at] != '\n');
+      Check(queue->text[at] != '\n');
     }
   }
-  Check(lines <= rows.size());
-  Check(queue.last_entry.find_first_of("\r\n") == std::string::npos);
+  Check(queue->last_entry.find_first_of("\r\n") == std::string::npos);
 
   PlayerInfo player;
   player.found = input.ConsumeBool();

@@ -38,6 +38,10 @@ class AlbumListCommands : public QObject {
   void RandomTracks();
 
   const LatestList& latest() const { return latest_; }
+  // The track index the search keeps, shared with the play queue.
+  const std::shared_ptr<TrackIndexCache>& index_cache() const {
+    return search_->index_cache();
+  }
 
  Q_SIGNALS:
   // A search's hits are listed.

@@ -27,6 +27,7 @@
 #include "app/cover_display.h"
 #include "app/export_commands.h"
 #include "app/file_drag_list_view.h"
+#include "app/playback_commands.h"
 #include "app/status_panes.h"
 #include "common/atomic_file.h"
 #include "common/program_info.h"
@@ -124,6 +125,7 @@ MainWindow::MainWindow(SettingsStore store, Settings settings,
   CreatePanes();
   exports_ = new ExportCommands(this, services_.prompter, &last_browse_folder_);
   album_lists_ = new AlbumListCommands(this, services_.clock);
+  CreatePlayback();
   connect(browse_, &BrowseController::favoritesChosen, album_lists_,
           &AlbumListCommands::LoadFavorites);
   connect(browse_, &BrowseController::latestChosen, album_lists_,
@@ -137,6 +139,27 @@ MainWindow::MainWindow(SettingsStore store, Settings settings,
 }
 
 MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
+
+void MainWindow::CreatePlayback() {
+  PlaybackCommands::Context context;
+  context.view = contents_view_;
+  context.browse = browse_;
+  context.shell = services_.shell;
+  context.scheme_track = &settings_.scheme_track;
+  context.formats = [this] { return store_.ReadList(SettingsList::kFormats); };
+  context.index_cache = album_lists_->index_cache();
+  context.index_path = [this] {
+    return UsesTempFolder() ? TrackIndexPath(store_.program_name())
+                            : std::string();
+  };
+  context.check_album_folder = [this](const std::string& folder) {
+    return CheckAlbumFolder(folder);
+  };
+  playback_ = new PlaybackCommands(std::move(context), this);
+  connect(playback_, &PlaybackCommands::queueNotWritten, this, [this] {
+    status_->SetText(kListCountPart, tr("Could not write the play queue"));
+  });
+}
 
 void MainWindow::CreatePanes() {
   album_tree_ = new AlbumTreeView(icons_);
@@ -850,36 +873,16 @@ void MainWindow::SelectAllIfNone() {
 }
 
 void MainWindow::PlaySelection(int action, const std::string& target) {
-  const std::vector<int> rows = contents_view_->SelectedRows();
+  std::vector<int> rows = contents_view_->SelectedRows();
   if (rows.empty()) return;  // nothing to hand over
-  const ContentsModel* contents = contents_view_->contents();
   if (target.empty() && !UsesTempFolder()) {
     status_->SetText(kListCountPart, TempFolderProblem(temp_folder_));
     return;
   }
-  const std::string output =
-      target.empty() ? PlayQueuePath(store_.program_name()) : target;
-  const PlayQueue queue = BuildPlayQueue(
-      *contents, rows, browse_->album_list_flag(), settings_.scheme_track);
-  if (!WriteFileAtomically(output, queue.text,
-                           target.empty() ? kPrivateFileMode : 0666)) {
-    // The file there is an older selection's: handing it over would play
-    // what was not chosen.
-    if (target.empty()) {
-      status_->SetText(kListCountPart, tr("Could not write the play queue"));
-    }
-    return;
-  }
-  if (queue.last_album && !CheckAlbumFolder(queue.last_album->folder_path)) {
-    return;
-  }
-  // One track of one album's own list is opened itself.
-  const bool one_track = rows.size() == 1 &&
-                         contents->form() == ContentsForm::kTracks &&
-                         !browse_->album_list_flag() &&
-                         browse_->list_source() == ListSource::kOther;
-  HandOver(services_.shell, static_cast<PlayAction>(action), output,
-           one_track ? queue.last_entry : std::string());
+  playback_->PlaySelection(
+      std::move(rows), static_cast<PlayAction>(action),
+      target.empty() ? PlayQueuePath(store_.program_name()) : target,
+      target.empty());
 }
 
 void MainWindow::OpenAlbumFolder() {

@@ -35,6 +35,7 @@ class CoverDisplay;
 class ExportCommands;
 class CoverNetwork;
 class LibraryLoader;
+class PlaybackCommands;
 class Prompter;
 class Shell;
 class StatusPanes;
@@ -97,7 +98,8 @@ class MainWindow : public QMainWindow {
 
   // Writes the selected ContentsList items as a playlist (`target`, or the
   // play queue when empty) and hands it to the player: 0 plays, 1 enqueues.
-  // Nothing is handed over when the file could not be written.
+  // Nothing is handed over when the file could not be written. The writing
+  // may end after this returns: PlaybackCommands::handOverDone follows.
   void PlaySelection(int action, const std::string& target = {});
   void OpenAlbumFolder();
 
@@ -128,6 +130,8 @@ class MainWindow : public QMainWindow {
   ExportCommands* exports() const { return exports_; }
   // Latest, Favorites, the search and the random picks.
   AlbumListCommands* album_lists() const { return album_lists_; }
+  // Play, Enqueue and Create playlist.
+  PlaybackCommands* playback() const { return playback_; }
   // True once the window has written its state and asked to quit.
   bool has_shut_down() const { return shut_down_; }
 
@@ -146,6 +150,7 @@ class MainWindow : public QMainWindow {
 
  private:
   void CreatePanes();
+  void CreatePlayback();
   bool eventFilter(QObject* watched, QEvent* event) override;
   void WireBrowse();
   void SelectAllIfNone();
@@ -190,6 +195,7 @@ class MainWindow : public QMainWindow {
   CoverDisplay* cover_ = nullptr;
   ExportCommands* exports_ = nullptr;
   AlbumListCommands* album_lists_ = nullptr;
+  PlaybackCommands* playback_ = nullptr;
   CoverNetwork* cover_network_ = nullptr;
   QSystemTrayIcon* tray_ = nullptr;
   QPointer<QMenu> tray_menu_;

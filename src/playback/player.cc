@@ -1,7 +1,19 @@
 #include "playback/player.h"
 
+#include <dirent.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+
+#include "common/atomic_file.h"
+#include "common/parallel_parts.h"
 #include "common/path.h"
 #include "common/text.h"
+#include "library/scan.h"
+#include "library/temp_folder.h"
 
 namespace vellumix {
 namespace {
@@ -46,28 +58,109 @@ std::string PlaylistEntry(const ContentsItem& item, ContentsForm form,
   return folder + "/" + item.text;
 }
 
-PlayQueue BuildPlayQueue(const ContentsModel& contents,
-                         const std::vector<int>& rows, bool album_list,
-                         int32_t scheme_track) {
-  PlayQueue queue;
+std::vector<QueueEntry> QueueEntries(const ContentsModel& contents,
+                                     const std::vector<int>& rows,
+                                     bool album_list, int32_t scheme_track) {
+  std::vector<QueueEntry> entries;
+  entries.reserve(rows.size());
   for (int row : rows) {
     const ContentsItem& item = contents.Item(row);
     std::string entry =
         PlaylistEntry(item, contents.form(), album_list, scheme_track);
     if (HoldsLineBreak(entry)) continue;
-    queue.text += entry + "\r\n";
-    queue.last_entry = std::move(entry);
-    queue.last_album = item.record;
+    // An album's entry is its folder alone.
+    if (entry.size() == item.record->folder_path.size()) entry.clear();
+    entries.push_back({std::move(entry), item.record});
+  }
+  return entries;
+}
+
+std::vector<std::string> AlbumTrackPaths(const AlbumRecord& record,
+                                         const TrackSource& source,
+                                         const TextOrder& order) {
+  if (record.format_index >= source.formats.size()) return {};
+  const std::string& mask = source.formats[record.format_index];
+  if (mask.empty()) return {};
+  std::vector<std::string_view> names;
+  std::optional<std::vector<std::string_view>> indexed;
+  if (source.index) indexed = source.index->AlbumTrackNames(record.folder_path);
+  std::vector<ListedEntry> listing;
+  if (indexed) {
+    names = std::move(*indexed);
+  } else if (ListFolder(record.folder_path, &listing)) {
+    for (const ListedEntry& entry : listing) names.push_back(entry.name);
+  }
+  std::erase_if(names, [&mask](std::string_view name) {
+    return !MatchesFindMask(name, mask) || HoldsLineBreak(name);
+  });
+  // The track list's order: its items of one album share their prefix.
+  std::stable_sort(names.begin(), names.end(),
+                   [&order](std::string_view a, std::string_view b) {
+                     return order.Compare(a, b) < 0;
+                   });
+  std::vector<std::string> paths;
+  paths.reserve(names.size());
+  for (std::string_view name : names) {
+    std::string path = record.folder_path;
+    path += '/';
+    path += name;
+    paths.push_back(std::move(path));
+  }
+  return paths;
+}
+
+std::optional<PlayQueue> BuildPlayQueue(const std::vector<QueueEntry>& entries,
+                                        const TrackSource& source,
+                                        const std::function<bool()>& stopped) {
+  const size_t n = entries.size();
+  const size_t parts = PartCount(n, kRowsPerPart);
+  std::vector<std::string> texts(parts);
+  std::atomic<bool> stop{false};
+  RunTasks(parts, [&](size_t part) {
+    // A collator each: one is not to be shared between threads.
+    const TextOrder order;
+    std::string& text = texts[part];
+    for (size_t i = n * part / parts; i < n * (part + 1) / parts; ++i) {
+      if (i % 64 == 0 && (stop || (stopped && stopped()))) {
+        stop = true;
+        return;
+      }
+      const QueueEntry& entry = entries[i];
+      if (!entry.track.empty()) {
+        text += entry.track;
+        text += "\r\n";
+        continue;
+      }
+      for (const std::string& track :
+           AlbumTrackPaths(*entry.album, source, order)) {
+        text += track;
+        text += "\r\n";
+      }
+    }
+  });
+  if (stop || (stopped && stopped())) return std::nullopt;
+  PlayQueue queue;
+  size_t size = 0;
+  for (const std::string& text : texts) size += text.size();
+  queue.text.reserve(size);
+  for (const std::string& text : texts) queue.text += text;
+  if (!queue.text.empty()) {
+    const std::string_view lines(queue.text.data(), queue.text.size() - 2);
+    const size_t before = lines.rfind("\r\n");
+    queue.last_entry =
+        lines.substr(before == std::string_view::npos ? 0 : before + 2);
   }
   return queue;
 }
 
 void HandOver(Shell* shell, PlayAction action, const std::string& queue_path,
-              const std::string& single_track) {
+              const std::string& single_track,
+              const std::string& enqueue_path) {
   constexpr char kPlaylistType[] = "audio/x-mpegurl";
   bool handed_over;
   if (action == PlayAction::kEnqueue) {
-    handed_over = shell->Enqueue(queue_path);
+    handed_over =
+        shell->Enqueue(enqueue_path.empty() ? queue_path : enqueue_path);
   } else if (!single_track.empty()) {
     handed_over = shell->OpenFile(single_track, "");
   } else {
@@ -75,6 +168,66 @@ void HandOver(Shell* shell, PlayAction action, const std::string& queue_path,
   }
   // No enqueue option, or a track that would not open: play the list.
   if (!handed_over) shell->OpenFile(queue_path, kPlaylistType);
+}
+
+namespace {
+
+constexpr std::string_view kEnqueuedPrefix = "enqueued-";
+constexpr std::string_view kEnqueuedSuffix = ".m3u";
+
+bool IsEnqueuedFile(std::string_view name) {
+  // mkstemps' six characters between the prefix and the suffix.
+  return name.size() == kEnqueuedPrefix.size() + 6 + kEnqueuedSuffix.size() &&
+         name.starts_with(kEnqueuedPrefix) && name.ends_with(kEnqueuedSuffix);
+}
+
+}  // namespace
+
+std::string WriteEnqueuedFile(const std::string& folder,
+                              std::string_view text) {
+  std::string path = folder + "/" + std::string(kEnqueuedPrefix) + "XXXXXX" +
+                     std::string(kEnqueuedSuffix);
+  // The name is taken first, so that no other hand-over, of this run or of
+  // another, can have it; the contents then replace the empty file whole.
+  const int fd =
+      mkstemps(path.data(), static_cast<int>(kEnqueuedSuffix.size()));
+  if (fd < 0) return {};
+  close(fd);
+  if (!WriteFileAtomically(path, text, kPrivateFileMode)) {
+    unlink(path.c_str());
+    return {};
+  }
+  return path;
+}
+
+void RemoveOldEnqueuedFiles(const std::string& folder,
+                            std::chrono::system_clock::time_point now,
+                            std::chrono::seconds max_age, size_t keep) {
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return;
+  struct Found {
+    std::string path;
+    std::chrono::system_clock::time_point modified;
+  };
+  std::vector<Found> found;
+  while (const dirent* entry = readdir(dir)) {
+    if (!IsEnqueuedFile(entry->d_name)) continue;
+    std::string path = folder + "/" + entry->d_name;
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    found.push_back(
+        {std::move(path), std::chrono::system_clock::time_point(
+                              std::chrono::seconds(info.st_mtim.tv_sec))});
+  }
+  closedir(dir);
+  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+    return a.modified > b.modified;
+  });
+  for (size_t i = 0; i < found.size(); ++i) {
+    if (i >= keep || now - found[i].modified > max_age) {
+      unlink(found[i].path.c_str());
+    }
+  }
 }
 
 std::optional<std::vector<std::string>> EnqueueCommand(

@@ -232,10 +232,49 @@ class AlbumListsWindowTest : public QObject {
     QCOMPARE(Texts(view->contents()),
              QStringList({QStringLiteral("Live.2003")}));
     QCOMPARE(testing::ReadFile(file), band + "\r\n" + gone + "\r\n");
-    // Played, a favourite list hands over the album folder.
-    window_->RunCommand(kPlay);
+    // Played, a favourite album goes to the player as its tracks; the file
+    // keeps its folder line.
+    QVERIFY(testing::RunAndHandOver(window_.get(), kPlay));
     QCOMPARE(testing::ReadFile(home_->Path("cache/vellumix/temp.m3u")),
-             band + "\r\n");
+             band + "/01 - Intro.mp3\r\n");
+    QCOMPARE(testing::ReadFile(file), band + "\r\n" + gone + "\r\n");
+  }
+
+  void AlbumItemsOfListsPlayTheirTracks_data() {
+    QTest::addColumn<QString>("list");
+    QTest::newRow("latest") << QStringLiteral("latest");
+    QTest::newRow("favorites") << QStringLiteral("favorites");
+    QTest::newRow("search") << QStringLiteral("search");
+  }
+  void AlbumItemsOfListsPlayTheirTracks() {
+    QFETCH(QString, list);
+    const std::string help = home_->Path("music/Beatles/Help");
+    home_->MakeFile(
+        "home/Documents/vellumix.m3u",
+        help + "\r\n" + home_->Path("music/Band/Live.2003") + "\r\n");
+    Start();
+    AlbumTreeView* tree = window_->album_tree();
+    if (list == QStringLiteral("latest")) {
+      tree->SelectItem(tree->latest_root());
+    } else if (list == QStringLiteral("favorites")) {
+      tree->SelectItem(tree->favorites_root());
+    } else {
+      Search(QStringLiteral("beatles"));
+    }
+    ContentsView* view = window_->contents_view();
+    const int row = Texts(view->contents()).indexOf(QStringLiteral("Help"));
+    QVERIFY(row >= 0);
+    view->selectionModel()->select(view->contents()->index(row),
+                                   QItemSelectionModel::ClearAndSelect);
+    QVERIFY(testing::RunAndHandOver(window_.get(), kPlay));
+    const std::string queue = home_->Path("cache/vellumix/temp.m3u");
+    QCOMPARE(testing::ReadFile(queue),
+             help + "/01 - Help.mp3\r\n" + help + "/02 - Yesterday.mp3\r\n");
+    // One item of a list: the list is played, not a file.
+    QCOMPARE(shell_.files.size(), size_t{1});
+    QCOMPARE(shell_.files[0].path, queue);
+    QCOMPARE(shell_.refused, std::vector<std::string>{});
+    QCOMPARE(shell_.played.size(), size_t{2});
   }
 
   void FavoritesThatCannotChangeSayWhy_data() {
@@ -445,7 +484,8 @@ class AlbumListsWindowTest : public QObject {
     std::sort(played.begin(), played.end());
     std::sort(expected.begin(), expected.end());
     QCOMPARE(played, expected);
-    QCOMPARE(shell_.enqueued, std::vector<std::string>{queue_path});
+    QCOMPARE(shell_.enqueued.size(), size_t{1});
+    QCOMPARE(testing::ReadFile(shell_.enqueued[0]), queue);
     // Album items above the tracks: the items show key and name.
     QVERIFY(Texts(view->contents())
                 .contains(QStringLiteral("Heat \\ 01 Main Title.mp3")));

@@ -250,19 +250,76 @@ class BrowseWindowTest : public QObject {
     shell_.enqueue_succeeds = false;
     window_->RunCommand(kEnqueue);
     const std::string queue = home_->Path("cache/vellumix/temp.m3u");
-    QCOMPARE(shell_.enqueued, std::vector<std::string>{queue});
+    QCOMPARE(shell_.enqueued.size(), size_t{1});
+    QCOMPARE(testing::ReadFile(shell_.enqueued[0]), testing::ReadFile(queue));
     QCOMPARE(shell_.files.size(), size_t{1});
     QCOMPARE(shell_.files[0].path, queue);
   }
 
-  void ThumbnailsPlayTheirFolders() {
+  void ThumbnailsPlayTheirTracks() {
     Start();
     AlbumTreeView* tree = window_->album_tree();
     tree->SelectItem(tree->model()->index(1, 0, tree->music_root()));
-    window_->RunCommand(kPlay);
+    QVERIFY(window_->contents_view()->ShowsThumbnails());
+    QVERIFY(testing::RunAndHandOver(window_.get(), kPlay));
+    const std::string bleach = home_->Path("music/Nirvana/Bleach");
+    const std::string nevermind = home_->Path("music/Nirvana/Nevermind");
     QCOMPARE(testing::ReadFile(home_->Path("cache/vellumix/temp.m3u")),
-             home_->Path("music/Nirvana/Bleach") + "\r\n" +
-                 home_->Path("music/Nirvana/Nevermind") + "\r\n");
+             bleach + "/01 - Blew.mp3\r\n" + nevermind +
+                 "/01 - Teen Spirit.mp3\r\n" + nevermind +
+                 "/02 - In Bloom.mp3\r\n");
+    QCOMPARE(shell_.files.size(), size_t{1});
+    QCOMPARE(shell_.refused, std::vector<std::string>{});
+    QCOMPARE(shell_.played.size(), size_t{3});
+  }
+
+  // A player may read an enqueued playlist only when it reaches it: each
+  // enqueue still holds its own album then.
+  void EachEnqueueKeepsItsAlbum() {
+    Start();
+    AlbumTreeView* tree = window_->album_tree();
+    tree->SelectItem(tree->model()->index(1, 0, tree->music_root()));
+    ContentsView* view = window_->contents_view();
+    for (int row : {0, 1}) {
+      view->selectionModel()->select(view->contents()->index(row),
+                                     QItemSelectionModel::ClearAndSelect);
+      QVERIFY(testing::RunAndHandOver(window_.get(), kEnqueue));
+    }
+    QCOMPARE(shell_.enqueued.size(), size_t{2});
+    const std::string bleach = home_->Path("music/Nirvana/Bleach");
+    const std::string nevermind = home_->Path("music/Nirvana/Nevermind");
+    QCOMPARE(testing::ReadFile(shell_.enqueued[0]),
+             bleach + "/01 - Blew.mp3\r\n");
+    QCOMPARE(testing::ReadFile(shell_.enqueued[1]),
+             nevermind + "/01 - Teen Spirit.mp3\r\n" + nevermind +
+                 "/02 - In Bloom.mp3\r\n");
+    // The play queue is the last hand-over, as ever.
+    QCOMPARE(testing::ReadFile(home_->Path("cache/vellumix/temp.m3u")),
+             testing::ReadFile(shell_.enqueued[1]));
+  }
+
+  void AVanishedLastThumbnailAsksBeforePlaying() {
+    Start();
+    AlbumTreeView* tree = window_->album_tree();
+    tree->SelectItem(tree->model()->index(1, 0, tree->music_root()));
+    QCOMPARE(
+        std::system(("rm -rf '" + home_->Path("music/Nirvana/Nevermind") + "'")
+                        .c_str()),
+        0);
+    prompter_.yes_no_answers = {false, true};
+    // No: what is there is played all the same.
+    QVERIFY(testing::RunAndHandOver(window_.get(), kPlay));
+    QCOMPARE(prompter_.prompts.size(), size_t{1});
+    QCOMPARE(shell_.files.size(), size_t{1});
+    QCOMPARE(shell_.played,
+             std::vector<std::string>{home_->Path("music/Nirvana/Bleach") +
+                                      "/01 - Blew.mp3"});
+    // Yes: a refresh instead, and the player gets nothing.
+    QSignalSpy ready(window_.get(), &MainWindow::libraryReady);
+    QVERIFY(testing::RunAndHandOver(window_.get(), kPlay));
+    QCOMPARE(prompter_.prompts.size(), size_t{2});
+    QCOMPARE(shell_.files.size(), size_t{1});
+    QVERIFY(!ready.isEmpty() || ready.wait(5000));
   }
 
   void AVanishedLastAlbumAsksBeforePlaying() {

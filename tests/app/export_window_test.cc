@@ -119,6 +119,26 @@ class ExportWindowTest : public QObject {
     QCOMPARE(shell_.files.size(), size_t{1});
   }
 
+  // A saved playlist must play in the user's player, which may refuse a
+  // folder line: the albums of the grid are written as their tracks.
+  void CreatePlaylistOfThumbnailsListsTheirTracks() {
+    Start();
+    AlbumTreeView* tree = window_->album_tree();
+    tree->SelectItem(tree->model()->index(1, 0, tree->music_root()));
+    QVERIFY(window_->contents_view()->ShowsThumbnails());
+    const std::string playlist = home_->MakeFolder("lists") + "/grid.m3u";
+    prompter_.save_answers.push_back(playlist);
+    QVERIFY(testing::RunAndHandOver(window_.get(), kCreatePlaylist));
+    const std::string bleach = home_->Path("music/Nirvana/Bleach");
+    const std::string nevermind = home_->Path("music/Nirvana/Nevermind");
+    QCOMPARE(ReadFile(playlist), bleach + "/01 - Blew.mp3\r\n" + nevermind +
+                                     "/01 - Smells Like Teen Spirit.mp3\r\n" +
+                                     nevermind + "/02 - Title - Live.mp3\r\n");
+    QCOMPARE(shell_.files.size(), size_t{1});
+    QCOMPARE(shell_.files[0].path, playlist);
+    QCOMPARE(shell_.refused, std::vector<std::string>{});
+  }
+
   void AnAddedExtensionNeverReplacesAFileUnasked_data() {
     QTest::addColumn<bool>("replace");
     QTest::newRow("kept") << false;

@@ -1,7 +1,13 @@
 #include "playback/player.h"
 
-#include <QTest>
+#include <fcntl.h>
+#include <sys/stat.h>
 
+#include <QFile>
+#include <QTest>
+#include <chrono>
+
+#include "common/path.h"
 #include "support/fake_shell.h"
 #include "support/test_home.h"
 
@@ -109,6 +115,17 @@ class PlayerTest : public QObject {
     QTest::newRow("no enqueue option")
         << 1 << QString() << false << QStringList{queue} << 1;
   }
+  void EnqueueOfItsOwnFile() {
+    testing::FakeShell shell;
+    HandOver(&shell, PlayAction::kEnqueue, "/t/temp.m3u", "",
+             "/t/enqueued-abcdef.m3u");
+    QCOMPARE(shell.enqueued,
+             std::vector<std::string>{"/t/enqueued-abcdef.m3u"});
+    shell.enqueue_succeeds = false;
+    HandOver(&shell, PlayAction::kEnqueue, "/t/temp.m3u", "",
+             "/t/enqueued-abcdef.m3u");
+    QCOMPARE(shell.files.at(0).path, std::string("/t/temp.m3u"));
+  }
   void HandingOver() {
     QFETCH(int, action);
     QFETCH(QString, track);
@@ -137,10 +154,104 @@ class PlayerTest : public QObject {
     contents.AddItems({{"01.mp3", a, kTrackImage},
                        {"02\nbad.mp3", b, kTrackImage},
                        {"03.mp3", b, kTrackImage}});
-    const PlayQueue queue = BuildPlayQueue(contents, {0, 1, 2}, false, 1);
-    QCOMPARE(queue.text, std::string("/m/A/01.mp3\r\n/m/B/03.mp3\r\n"));
-    QCOMPARE(queue.last_entry, std::string("/m/B/03.mp3"));
-    QCOMPARE(queue.last_album, b);
+    const std::vector<QueueEntry> entries =
+        QueueEntries(contents, {0, 1, 2}, false, 1);
+    QCOMPARE(entries.size(), size_t{2});
+    QCOMPARE(entries.back().album, b);
+    const std::optional<PlayQueue> queue = BuildPlayQueue(entries, {});
+    QCOMPARE(queue->text, std::string("/m/A/01.mp3\r\n/m/B/03.mp3\r\n"));
+    QCOMPARE(queue->last_entry, std::string("/m/B/03.mp3"));
+  }
+
+  // Players such as Audacious cannot play a folder line: an album goes to
+  // them as its tracks, of its own format, in the track list's order.
+  void AlbumsAreWrittenAsTheirTracks() {
+    testing::TestHome home;
+    const std::string folder = home.MakeFolder("music/Band/Live");
+    for (const char* name : {"b.mp3", "A.mp3", "c.flac", "cover.jpg"}) {
+      home.MakeFile(std::string("music/Band/Live/") + name);
+    }
+    auto listed = std::make_shared<AlbumRecord>();
+    listed->folder_path = folder;
+    auto flac = std::make_shared<AlbumRecord>(*listed);
+    flac->format_index = 1;
+    // In the index only: its tracks come from there, not from a listing.
+    auto indexed = std::make_shared<AlbumRecord>();
+    indexed->folder_path = "/gone/Indexed";
+    auto unknown = std::make_shared<AlbumRecord>();
+    unknown->folder_path = "/gone/Unknown";
+    TrackSource source;
+    source.formats = {"*.mp3", "*.flac"};
+    source.index = std::make_shared<const TrackIndex>(
+        "/gone/Other\r\n\\x.mp3\r\n/gone/Indexed\r\n\\2.mp3\r\n"
+        "\\10.mp3\r\n\\1.mp3\r\n\\1.txt\r\n");
+    ContentsModel contents;
+    contents.Reset(ContentsForm::kThumbnails);
+    contents.AddOrderedItems({{"1 Live", listed, kTrackImage},
+                              {"2 Flac", flac, kTrackImage},
+                              {"3 Indexed", indexed, kTrackImage},
+                              {"4 Unknown", unknown, kTrackImage}});
+    const std::optional<PlayQueue> queue =
+        BuildPlayQueue(QueueEntries(contents, {0, 1, 2, 3}, false, 1), source);
+    QCOMPARE(QString::fromStdString(queue->text),
+             QString::fromStdString(folder + "/A.mp3\r\n" + folder +
+                                    "/b.mp3\r\n" + folder +
+                                    "/c.flac\r\n/gone/Indexed/1.mp3\r\n"
+                                    "/gone/Indexed/10.mp3\r\n"
+                                    "/gone/Indexed/2.mp3\r\n"));
+    // An album line of a list, beside a track line of it.
+    contents.Reset(ContentsForm::kSortedAlbums);
+    contents.AddItems({{"Live", listed, kFolderImage},
+                       {"Live \\ b.mp3", listed, kSearchImage}});
+    QCOMPARE(
+        BuildPlayQueue(QueueEntries(contents, {0, 1}, true, 1), source)->text,
+        folder + "/A.mp3\r\n" + folder + "/b.mp3\r\n" + folder + "/b.mp3\r\n");
+    // Given up when a later hand-over came.
+    QVERIFY(!BuildPlayQueue(QueueEntries(contents, {0}, true, 1), source,
+                            [] { return true; }));
+  }
+
+  // Each enqueue keeps a file of its own: a player that reads it late
+  // still finds what was enqueued.
+  void EnqueuedFilesKeepTheirContents() {
+    testing::TestHome home;
+    const std::string folder = home.MakeFolder("cache");
+    const std::string first = WriteEnqueuedFile(folder, "/m/A/1.mp3\r\n");
+    const std::string second = WriteEnqueuedFile(folder, "/m/B/1.mp3\r\n");
+    QVERIFY(!first.empty() && !second.empty() && first != second);
+    QCOMPARE(FolderOfPath(first), folder);
+    QCOMPARE(testing::ReadFile(first), std::string("/m/A/1.mp3\r\n"));
+    QCOMPARE(testing::ReadFile(second), std::string("/m/B/1.mp3\r\n"));
+    QCOMPARE(QFile::permissions(QString::fromStdString(first)),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                 QFile::WriteUser);
+  }
+
+  void OldEnqueuedFilesGo() {
+    testing::TestHome home;
+    const std::string folder = home.MakeFolder("cache");
+    const auto now = std::chrono::system_clock::now();
+    const auto at = [](const std::string& path, auto when) {
+      const timespec times[2] = {
+          {std::chrono::system_clock::to_time_t(when), 0},
+          {std::chrono::system_clock::to_time_t(when), 0}};
+      QCOMPARE(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    };
+    std::vector<std::string> files;
+    for (int i = 0; i < 4; ++i) {
+      files.push_back(WriteEnqueuedFile(folder, "x\r\n"));
+      at(files.back(), now - std::chrono::minutes(10 * (4 - i)));
+    }
+    at(files[0], now - std::chrono::hours(25));
+    const std::string other = home.MakeFile("cache/temp.m3u", "y\r\n");
+    at(other, now - std::chrono::hours(48));
+    RemoveOldEnqueuedFiles(folder, now, std::chrono::hours(24), 2);
+    // The day-old one, then all but the newest two; nothing else.
+    QVERIFY(!QFile::exists(QString::fromStdString(files[0])));
+    QVERIFY(!QFile::exists(QString::fromStdString(files[1])));
+    QVERIFY(QFile::exists(QString::fromStdString(files[2])));
+    QVERIFY(QFile::exists(QString::fromStdString(files[3])));
+    QVERIFY(QFile::exists(QString::fromStdString(other)));
   }
 
   void EnqueueOptions() {

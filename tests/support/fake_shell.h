@@ -2,6 +2,9 @@
 #ifndef VELLUMIX_TESTS_SUPPORT_FAKE_SHELL_H_
 #define VELLUMIX_TESTS_SUPPORT_FAKE_SHELL_H_
 
+#include <sys/stat.h>
+
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -23,10 +26,12 @@ class FakeShell : public Shell {
   bool OpenFile(const std::string& path,
                 const std::string& content_type) override {
     files.push_back({path, content_type});
+    if (open_succeeds) ReadPlaylist(path);
     return open_succeeds;
   }
   bool Enqueue(const std::string& path) override {
     enqueued.push_back(path);
+    if (enqueue_succeeds) ReadPlaylist(path);
     return enqueue_succeeds;
   }
   PlayerInfo DefaultPlayer() override { return player; }
@@ -37,6 +42,25 @@ class FakeShell : public Shell {
   bool open_succeeds = true;
   bool enqueue_succeeds = true;
   PlayerInfo player;
+  // What a player that reads a playlist as it gets it makes of its lines:
+  // the files it plays, and the lines it refuses as Audacious does ("The
+  // file format could not be determined"): folders, and paths of nothing.
+  std::vector<std::string> played;
+  std::vector<std::string> refused;
+
+ private:
+  void ReadPlaylist(const std::string& path) {
+    if (!path.ends_with(".m3u")) return;
+    std::ifstream file(path, std::ios::binary);
+    std::string line;
+    while (std::getline(file, line)) {
+      if (line.ends_with('\r')) line.pop_back();
+      struct stat info;
+      const bool playable =
+          stat(line.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+      (playable ? played : refused).push_back(line);
+    }
+  }
 };
 
 }  // namespace vellumix::testing

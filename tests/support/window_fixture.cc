@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QSignalSpy>
 
+#include "app/playback_commands.h"
 #include "app/startup.h"
 
 namespace vellumix::testing {
@@ -23,6 +24,12 @@ std::unique_ptr<MainWindow> StartProgram(FakeShell* shell,
 bool WaitForLibrary(MainWindow* window) {
   QSignalSpy ready(window, &MainWindow::libraryReady);
   return ready.wait(5000);
+}
+
+bool RunAndHandOver(MainWindow* window, int id) {
+  QSignalSpy done(window->playback(), &PlaybackCommands::handOverDone);
+  window->RunCommand(id);
+  return !done.isEmpty() || done.wait(5000);
 }
 
 std::string EncodedPicture(QSize size, QColor color, const char* format) {

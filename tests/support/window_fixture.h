@@ -26,6 +26,11 @@ std::unique_ptr<MainWindow> StartProgram(FakeShell* shell,
 // Waits until the window's library is ready; false after five seconds.
 bool WaitForLibrary(MainWindow* window);
 
+// Runs command `id` (Play, Enqueue, Create playlist, ...) and waits until
+// its playlist is written and handed over; false when that has not ended
+// within five seconds.
+bool RunAndHandOver(MainWindow* window, int id);
+
 // A picture file's bytes: `size`, filled with `color`.
 std::string EncodedPicture(QSize size, QColor color,
                            const char* format = "PNG");

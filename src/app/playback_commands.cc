@@ -1,0 +1,133 @@
+#include "app/playback_commands.h"
+
+#include <chrono>
+#include <utility>
+
+#include "app/browse_controller.h"
+#include "app/contents_view.h"
+#include "common/atomic_file.h"
+#include "common/path.h"
+#include "common/shell.h"
+#include "library/search.h"
+#include "library/temp_folder.h"
+
+namespace vellumix {
+namespace {
+
+// A selection of tracks only, no longer than this, is written at once:
+// it costs less than a millisecond, and the player gets it without a trip
+// through the worker.
+constexpr size_t kTracksWrittenAtOnce = 1000;
+
+}  // namespace
+
+PlaybackCommands::PlaybackCommands(Context context, QObject* parent)
+    : QObject(parent), context_(std::move(context)) {
+  // One at a time, in order: a later play queue is never replaced by an
+  // earlier one.
+  worker_.setMaxThreadCount(1);
+}
+
+PlaybackCommands::~PlaybackCommands() {
+  current_->store(-1);
+  worker_.waitForDone();
+}
+
+void PlaybackCommands::PlaySelection(std::vector<int> rows, PlayAction action,
+                                     const std::string& output,
+                                     bool play_queue) {
+  if (rows.empty()) return;  // nothing to hand over
+  const ContentsModel* contents = context_.view->contents();
+  const bool album_list = context_.browse->album_list_flag();
+  Job job;
+  job.generation = ++generation_;
+  current_->store(job.generation);
+  job.action = action;
+  job.output = output;
+  job.play_queue = play_queue;
+  job.entries =
+      QueueEntries(*contents, rows, album_list, *context_.scheme_track);
+  // One track of one album's own list is opened itself.
+  job.one_track = rows.size() == 1 &&
+                  contents->form() == ContentsForm::kTracks && !album_list &&
+                  context_.browse->list_source() == ListSource::kOther;
+  bool albums = false;
+  for (const QueueEntry& entry : job.entries) {
+    if (entry.track.empty()) albums = true;
+  }
+  if (albums) {
+    job.source.formats = context_.formats();
+    job.index_cache = context_.index_cache;
+    job.index_path = context_.index_path();
+  }
+  // The last album written decides whether the cache is out of date; the
+  // player gets nothing when the user would rather refresh.
+  if (!job.entries.empty() &&
+      !context_.check_album_folder(job.entries.back().album->folder_path)) {
+    job.hand_over = false;
+  }
+  if (!albums && job.entries.size() <= kTracksWrittenAtOnce) {
+    if (const std::optional<Result> result = Run(std::move(job), {})) {
+      Finish(*result);
+    }
+    return;
+  }
+  const std::shared_ptr<std::atomic<int>> current = current_;
+  worker_.start([this, current, job = std::move(job)]() mutable {
+    const int generation = job.generation;
+    // The user's own playlist is written whatever follows; a play queue
+    // that a later one replaces is not.
+    std::function<bool()> stopped;
+    if (job.play_queue) {
+      stopped = [current, generation] { return current->load() != generation; };
+    }
+    std::optional<Result> result = Run(std::move(job), stopped);
+    if (!result || current->load() != generation) return;
+    QMetaObject::invokeMethod(
+        this, [this, result = std::move(*result)] { Finish(result); },
+        Qt::QueuedConnection);
+  });
+}
+
+std::optional<PlaybackCommands::Result> PlaybackCommands::Run(
+    Job job, const std::function<bool()>& stopped) {
+  if (job.index_cache && !job.index_path.empty()) {
+    job.source.index = job.index_cache->Get(job.index_path);
+  }
+  const std::optional<PlayQueue> queue =
+      BuildPlayQueue(job.entries, job.source, stopped);
+  if (!queue) return std::nullopt;
+  Result result;
+  result.generation = job.generation;
+  result.action = job.action;
+  result.output = job.output;
+  result.play_queue = job.play_queue;
+  result.hand_over = job.hand_over;
+  if (job.one_track) result.single_track = queue->last_entry;
+  result.written = WriteFileAtomically(
+      job.output, queue->text, job.play_queue ? kPrivateFileMode : 0666);
+  if (result.written && result.hand_over && job.play_queue &&
+      job.action == PlayAction::kEnqueue) {
+    const std::string folder = FolderOfPath(job.output);
+    RemoveOldEnqueuedFiles(folder, std::chrono::system_clock::now(),
+                           kEnqueuedFileAge, kEnqueuedFilesKept);
+    // Without a file of its own, the shared queue is better than nothing.
+    result.enqueue_path = WriteEnqueuedFile(folder, queue->text);
+  }
+  return result;
+}
+
+void PlaybackCommands::Finish(const Result& result) {
+  if (result.generation != generation_) return;  // a later one came
+  if (!result.written) {
+    // The file there is an older selection's: handing it over would play
+    // what was not chosen.
+    if (result.play_queue) Q_EMIT queueNotWritten();
+  } else if (result.hand_over) {
+    HandOver(context_.shell, result.action, result.output, result.single_track,
+             result.enqueue_path);
+  }
+  Q_EMIT handOverDone();
+}
+
+}  // namespace vellumix
