@@ -46,6 +46,9 @@ inline void RunEventsFor(int ms) {
   clock.start();
   QTimer end;
   end.setSingleShot(true);
+  // A coarse timer may fire early; with nothing else due, the loop would
+  // then wait for ever.
+  end.setTimerType(Qt::PreciseTimer);
   end.start(ms);
   while (clock.elapsed() < ms) {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
