@@ -534,7 +534,8 @@ class AlbumListsWindowTest : public QObject {
     std::string track = help + "/01 - Help.mp3\r\n", ten;
     for (int i = 0; i < 10; ++i) ten += track;
     QCOMPARE(testing::ReadFile(queue_path), ten);
-    QCOMPARE(shell_.enqueued, std::vector<std::string>{queue_path});
+    QCOMPARE(shell_.enqueued.size(), size_t{1});
+    QCOMPARE(testing::ReadFile(shell_.enqueued[0]), ten);
   }
 
   void ExitEndsTheProgramWhileTheIndexIsRead_data() {

@@ -104,7 +104,7 @@ class ListStateWindowTest : public QObject {
     const QModelIndex root = tree->currentIndex();
     ContentsView* view = window_->contents_view();
     QVERIFY(view->contents()->size() >= 3);
-    window_->RunCommand(kPlay);
+    QVERIFY(testing::RunAndHandOver(window_.get(), kPlay));
     QCOMPARE(shell_.files.size(), size_t{1});
     const std::string played = testing::ReadFile(shell_.files.back().path);
     view->clearSelection();
@@ -123,7 +123,7 @@ class ListStateWindowTest : public QObject {
         !MenuTexts(menu.get()).contains(QStringLiteral("Add to Favorites")));
 
     // Play hands over what it did before the click: paths that are there.
-    window_->RunCommand(kPlay);
+    QVERIFY(testing::RunAndHandOver(window_.get(), kPlay));
     QCOMPARE(shell_.files.size(), size_t{2});
     const std::string again = testing::ReadFile(shell_.files.back().path);
     QCOMPARE(again, played);
