@@ -30,6 +30,8 @@ PlaybackCommands::PlaybackCommands(Context context, QObject* parent)
 
 PlaybackCommands::~PlaybackCommands() {
   current_->store(-1);
+  // A huge index being read would hold the program's end.
+  stop_.request_stop();
   worker_.waitForDone();
 }
 
@@ -59,6 +61,7 @@ void PlaybackCommands::PlaySelection(std::vector<int> rows, PlayAction action,
     job.source.formats = context_.formats();
     job.index_cache = context_.index_cache;
     job.index_path = context_.index_path();
+    job.stop = stop_.get_token();
   }
   // The last album written decides whether the cache is out of date; the
   // player gets nothing when the user would rather refresh.
@@ -92,7 +95,7 @@ void PlaybackCommands::PlaySelection(std::vector<int> rows, PlayAction action,
 std::optional<PlaybackCommands::Result> PlaybackCommands::Run(
     Job job, const std::function<bool()>& stopped) {
   if (job.index_cache && !job.index_path.empty()) {
-    job.source.index = job.index_cache->Get(job.index_path);
+    job.source.index = job.index_cache->Get(job.index_path, job.stop);
   }
   const std::optional<PlayQueue> queue =
       BuildPlayQueue(job.entries, job.source, stopped);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,7 @@ class PlaybackCommands : public QObject {
     TrackSource source;
     std::shared_ptr<TrackIndexCache> index_cache;
     std::string index_path;
+    std::stop_token stop;  // ends the index's reading when this goes
   };
   struct Result {
     int generation = 0;
@@ -95,6 +97,7 @@ class PlaybackCommands : public QObject {
   // The newest generation, read by the worker; -1 once this goes.
   std::shared_ptr<std::atomic<int>> current_ =
       std::make_shared<std::atomic<int>>(0);
+  std::stop_source stop_;
   QThreadPool worker_;
 };
 
