@@ -53,6 +53,7 @@ class ListStateWindowTest : public QObject {
     store_ = std::make_unique<SettingsStore>("vellumix");
     prompter_ = testing::FakePrompter();
     shell_ = testing::FakeShell();
+    shell_.player.found = true;  // else "Unknown player" may come later
     Write(*store_, "Version", 117);
     Write(*store_, "SchemeAlbum", 1);
     store_->ReplaceList(SettingsList::kFormats, {"*.mp3"});
