@@ -7,6 +7,8 @@
 #include <QWheelEvent>
 #include <utility>
 
+#include "settings/settings_load.h"
+
 namespace vellumix {
 namespace {
 
@@ -233,6 +235,11 @@ void CoverDisplay::Resize(CoverWidget* widget, int notches) {
   QPoint& position = widget == popup_ ? popup_position_ : position_;
   for (int step = 0; step < std::abs(notches); ++step) {
     if (notches > 0) {
+      // No larger than a start would read back.
+      if (settings_->pic_size + kStep >
+          ScreenExtent(QGuiApplication::primaryScreen()->size())) {
+        return;
+      }
       settings_->pic_size += kStep;
       position -= QPoint(kStep, kStep);
     } else if (settings_->pic_size >= kSmallest) {

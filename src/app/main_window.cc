@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeDatabase>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -704,7 +705,10 @@ void MainWindow::RunCommand(int id, intptr_t param) {
 void MainWindow::SwitchToTreeOrList(int view) {
   if (settings_.default_view == static_cast<int32_t>(View::kJukebox)) {
     // Back from jukebox: the splitter position saved at the last exit.
-    store_.SettingAccess(Access::kRead, "xSep", &settings_.splitter_position);
+    int32_t position = 0;
+    store_.SettingAccess(Access::kRead, "xSep", &position);
+    settings_.splitter_position =
+        FitSplitterPosition(position, screen()->size());
     album_tree_->SelectItem(QModelIndex());
   }
   const bool list = view == static_cast<int>(View::kList);

@@ -337,7 +337,7 @@ class CoversPage : public ConfigurationPage {
         30, 54, 12);
     // The edit field and its up-down control are one spin box here.
     thumb_size_ = Add(this, new QSpinBox(this), 504, 110, 28, 46, 12);
-    thumb_size_->setRange(50, 500);
+    thumb_size_->setRange(kThumbSizeMin, kThumbSizeMax);
     thumb_size_->setValue(settings.thumb_size);
     thumb_size_->setGroupSeparatorShown(false);
     AddGroup(this, 506,

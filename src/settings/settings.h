@@ -15,6 +15,11 @@ namespace vellumix {
 inline constexpr char kMakerName[] = "Orskelt";
 inline constexpr int32_t kSettingsVersion = 117;  // stored as "Version"
 inline constexpr size_t kPicNameMaxBytes = 49;
+// The thumbnail edge the Options dialog offers.
+inline constexpr int32_t kThumbSizeMin = 50;
+inline constexpr int32_t kThumbSizeMax = 500;
+// The cover window's wheel shrinks it while it is at least 30 pixels, by 10.
+inline constexpr int32_t kPicSizeMin = 20;
 
 // Stored as "DefaultView".
 enum class View : int32_t { kTree = 0, kList = 1, kJukebox = 2 };

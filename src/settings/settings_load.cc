@@ -1,5 +1,6 @@
 #include "settings/settings_load.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "common/numbers.h"
@@ -9,6 +10,22 @@ namespace vellumix {
 namespace {
 
 constexpr int32_t kFirstRunSplitter = 200;
+// When no screen is known: far beyond any window, far from overflowing.
+constexpr int32_t kUnknownScreenExtent = 8192;
+// A saved corner may lie this many screens away: room for a desktop of
+// several monitors around the primary one.
+constexpr int32_t kScreensAround = 4;
+
+QSize KnownScreen(QSize screen) {
+  return QSize(screen.width() > 0 ? screen.width() : kUnknownScreenExtent,
+               screen.height() > 0 ? screen.height() : kUnknownScreenExtent);
+}
+
+// An option number outside 0..last was never written by its control.
+void FitOption(int32_t Settings::*member, int32_t last, Settings* settings) {
+  int32_t& value = settings->*member;
+  if (value < 0 || value > last) value = Settings().*member;
+}
 
 void RunFirstTimeSetup(const SettingsStore& store, QSize screen) {
   const QRect placement = FirstRunPlacement(screen);
@@ -39,7 +56,41 @@ void ReadAll(const SettingsStore& store, Settings* settings) {
   }
 }
 
+int32_t FitCorner(int32_t corner, int32_t extent) {
+  return std::clamp(corner, -kScreensAround * extent, kScreensAround * extent);
+}
+
 }  // namespace
+
+int32_t ScreenExtent(QSize screen) {
+  const QSize known = KnownScreen(screen);
+  return std::max(known.width(), known.height());
+}
+
+void FitToControls(QSize screen, Settings* settings) {
+  for (int32_t Settings::*check :
+       {&Settings::scheme_track, &Settings::scheme_album, &Settings::remove_the,
+        &Settings::thumb_show, &Settings::thumb_click, &Settings::enqueue,
+        &Settings::min_tray, &Settings::pic_show, &Settings::cache}) {
+    FitOption(check, 1, settings);
+  }
+  FitOption(&Settings::default_view, static_cast<int32_t>(View::kJukebox),
+            settings);
+  // Any value but the first two already meant random tracks.
+  if (settings->tray_action != static_cast<int32_t>(TrayAction::kPopupMenu) &&
+      settings->tray_action != static_cast<int32_t>(TrayAction::kRandomAlbum)) {
+    settings->tray_action = static_cast<int32_t>(TrayAction::kRandomTracks);
+  }
+  settings->thumb_size =
+      std::clamp(settings->thumb_size, kThumbSizeMin, kThumbSizeMax);
+  settings->pic_size =
+      std::clamp(settings->pic_size, kPicSizeMin, ScreenExtent(screen));
+}
+
+int32_t FitSplitterPosition(int32_t position, QSize screen) {
+  if (position <= 0) return std::max(screen.width(), 0) >> 2;
+  return std::min(position, KnownScreen(screen).width());
+}
 
 QRect FirstRunPlacement(QSize screen) {
   const int32_t width = PercentOf(screen.width(), 75);
@@ -61,6 +112,7 @@ LoadResult LoadSettings(const SettingsStore& store, QSize screen,
     store.WriteNumber("Version", kSettingsVersion);
   }
   ReadAll(store, settings);
+  FitToControls(screen, settings);
 
   // A run that never reached library-ready leaves "Startup" 0 behind: the
   // cache may be what broke it, so this run scans instead.
@@ -91,12 +143,14 @@ QRect ReadWindowPlacement(const SettingsStore& store, QSize screen,
                         store.SettingAccess(Access::kRead, "Xsize", &width) &&
                         store.SettingAccess(Access::kRead, "Ysize", &height);
   store.SettingAccess(Access::kRead, "xSep", &settings->splitter_position);
-  if (settings->splitter_position == 0) {
-    settings->splitter_position = screen.width() >> 2;
-  }
+  settings->splitter_position =
+      FitSplitterPosition(settings->splitter_position, screen);
   // A window without area cannot be used; treat it like a missing value.
   if (!complete || width <= 0 || height <= 0) return FirstRunPlacement(screen);
-  return QRect(x, y, width, height);
+  const QSize known = KnownScreen(screen);
+  return QRect(FitCorner(x, known.width()), FitCorner(y, known.height()),
+               std::min(width, known.width()),
+               std::min(height, known.height()));
 }
 
 void SaveWindowPlacement(const SettingsStore& store, const Settings& settings,

@@ -29,19 +29,34 @@ using FirstRunDialog = std::function<DialogResult(Settings* settings)>;
 // centred.
 QRect FirstRunPlacement(QSize screen);
 
-// Reads every setting into `settings`. Without a "Version" value, runs the
-// first-run set-up first: writes the placement and the defaults, shows the
-// dialog, and on Cancel or Uninstall deletes all settings and returns kExit.
-// Then applies the Startup guard. With `guard_written`, the guard's write
-// runs on a thread of its own, done when that future is: the caller waits
-// for it before the library loads.
+// Fits every number of `settings` to what its control can give: an option
+// outside its choices is its default ("TrayAction" other than 0 and 1 is
+// random tracks), a thumbnail edge 50..500, a cover edge from kPicSizeMin
+// to the screen's larger extent. Nothing is written back.
+void FitToControls(QSize screen, Settings* settings);
+
+// A splitter position that fits the screen's width; 0 (or less) becomes a
+// quarter of it.
+int32_t FitSplitterPosition(int32_t position, QSize screen);
+
+// The longest edge a window may have on `screen`, with a generous bound
+// when the screen's size is not known.
+int32_t ScreenExtent(QSize screen);
+
+// Reads every setting into `settings`, fitted by FitToControls. Without a
+// "Version" value, runs the first-run set-up first: writes the placement and
+// the defaults, shows the dialog, and on Cancel or Uninstall deletes all
+// settings and returns kExit. Then applies the Startup guard. With
+// `guard_written`, the guard's write runs on a thread of its own, done when
+// that future is: the caller waits for it before the library loads.
 LoadResult LoadSettings(const SettingsStore& store, QSize screen,
                         const FirstRunDialog& run_dialog, Settings* settings,
                         std::future<void>* guard_written = nullptr);
 
 // The saved outer rectangle of the MainWindow, or the first-run placement
-// when any part of it is missing. Also reads "xSep" into the splitter
-// position; 0 there becomes a quarter of the screen width.
+// when any part of it is missing. Its size is cut to the screen, its corner
+// kept within a few screens of it. Also reads "xSep" into the splitter
+// position, fitted by FitSplitterPosition.
 QRect ReadWindowPlacement(const SettingsStore& store, QSize screen,
                           Settings* settings);
 

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <limits>
 
 #include "app/album_tree_view.h"
 #include "app/browse_controller.h"
@@ -195,6 +196,29 @@ class BrowseWindowTest : public QObject {
                  .value<QImage>()
                  .size(),
              QSize(120, 120));
+  }
+
+  // The largest number a settings file can hold gives the largest grid
+  // the Options dialog offers, not a picture of gigabytes.
+  void AHostileThumbnailSizeGivesTheLargestGrid() {
+    Write(*store_, "ThumbSize", std::numeric_limits<int32_t>::max());
+    Write(*store_, "PicSize", std::numeric_limits<int32_t>::max());
+    Start();
+    AlbumTreeView* tree = window_->album_tree();
+    tree->SelectItem(tree->music_root());
+    ContentsView* view = window_->contents_view();
+    const ContentsModel* contents = view->contents();
+    QCOMPARE(contents->form(), ContentsForm::kThumbnails);
+    view->resize(600, 400);
+    view->show();
+    QTRY_VERIFY(contents->HasPicture(0) && contents->HasPicture(2));
+    QCOMPARE(view->iconSize(), QSize(kThumbSizeMax, kThumbSizeMax));
+    QCOMPARE(contents->data(contents->index(2), Qt::DecorationRole)
+                 .value<QImage>()
+                 .size(),
+             QSize(kThumbSizeMax, kThumbSizeMax));
+    QCOMPARE(window_->settings().thumb_size, kThumbSizeMax);
+    QCOMPARE(window_->settings().pic_size, 1000);  // the screen's width
   }
 
   void WithoutThumbnailsAnArtistListsItsFirstAlbum() {

@@ -132,10 +132,106 @@ class SettingsTest : public QObject {
     QCOMPARE(settings.thumb_size, defaults.thumb_size);
     QCOMPARE(settings.pic_size, defaults.pic_size);
     QCOMPARE(settings.min_tray, defaults.min_tray);
-    QCOMPARE(settings.enqueue, -1);  // a DWORD read as signed
+    // A DWORD read as signed: -1, which no check box writes.
+    QCOMPARE(settings.enqueue, defaults.enqueue);
     QCOMPARE(QByteArray::fromStdString(settings.pic_name),
              QByteArray("front.jpg"));
     QCOMPARE(store.ReadList(SettingsList::kPaths).size(), size_t{1});
+  }
+
+  // Whatever the file holds, a start sees only what the Options dialog
+  // (or the cover's wheel) could have written; the file keeps its bytes.
+  void HostileNumbersAreFittedToTheirControls_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<int>("expected");
+    const auto row = [](const char* name, const char* stored, int expected) {
+      QTest::addRow("%s=%s", name, stored)
+          << QString::fromLatin1(name) << QByteArray(stored) << expected;
+    };
+    row("ThumbSize", "2147483647", 500);
+    row("ThumbSize", "-2147483648", 50);
+    row("ThumbSize", "12000", 500);
+    row("ThumbSize", "0", 50);
+    row("ThumbSize", "-5", 50);
+    row("ThumbSize", "4294967295", 50);  // -1
+    row("ThumbSize", "333", 333);
+    row("ThumbSize", "big", 120);
+    row("PicSize", "2147483647", 1000);  // the screen's larger extent
+    row("PicSize", "-2147483648", kPicSizeMin);
+    row("PicSize", "0", kPicSizeMin);
+    row("PicSize", "640", 640);
+    row("PicSize", "1e9", 200);
+    row("SchemeTrack", "2", 0);
+    row("SchemeAlbum", "-1", 0);
+    row("RemoveThe", "2147483647", 0);
+    row("ThumbShow", "5", 1);
+    row("ThumbShow", "0", 0);
+    row("ThumbClick", "-2147483648", 1);
+    row("Enqueue", "1", 1);
+    row("MinTray", "3", 1);
+    row("PicShow", "x1", 1);
+    row("Cache", "7", 0);
+    row("Cache", "1", 1);
+    row("DefaultView", "2", 2);
+    row("DefaultView", "3", 0);
+    row("DefaultView", "-2147483648", 0);
+    row("TrayAction", "1", 1);
+    row("TrayAction", "7", 2);  // any other value is random tracks
+    row("TrayAction", "-1", 2);
+  }
+  void HostileNumbersAreFittedToTheirControls() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, stored);
+    QFETCH(int, expected);
+    const SettingsStore store("vellumix");
+    WriteRawFile(store, "[General]\nVersion=117\nStartup=1\n" +
+                            name.toLatin1() + '=' + stored + '\n');
+    const int32_t before = Number(store, name.toLatin1().constData());
+    Settings settings;
+    QCOMPARE(LoadSettings(
+                 store, QSize(1000, 800),
+                 [](Settings*) { return DialogResult::kCancel; }, &settings),
+             LoadResult::kContinue);
+    const auto setting = std::find_if(
+        std::begin(kNumberSettings), std::end(kNumberSettings),
+        [&](const NumberSetting& s) { return name == QLatin1String(s.name); });
+    QVERIFY(setting != std::end(kNumberSettings));
+    QCOMPARE(settings.*setting->member, expected);
+    QCOMPARE(Number(store, name.toLatin1().constData()), before);
+  }
+
+  void HostilePlacementFitsTheScreen_data() {
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QRect>("placement");
+    QTest::addColumn<int>("splitter");
+    QTest::newRow("as saved")
+        << QByteArray("Xpos=-300\nYpos=20\nXsize=640\nYsize=480\nxSep=310\n")
+        << QRect(-300, 20, 640, 480) << 310;
+    QTest::newRow("largest numbers")
+        << QByteArray(
+               "Xpos=2147483647\nYpos=-2147483648\nXsize=2147483647\n"
+               "Ysize=2147483647\nxSep=2147483647\n")
+        << QRect(4000, -3200, 1000, 800) << 1000;
+    QTest::newRow("negative sizes")
+        << QByteArray("Xpos=1\nYpos=2\nXsize=-640\nYsize=480\nxSep=-7\n")
+        << QRect(125, 120, 750, 560) << 250;
+    QTest::newRow("not numbers")
+        << QByteArray("Xpos=a\nYpos=2\nXsize=640\nYsize=480\nxSep=wide\n")
+        << QRect(125, 120, 750, 560) << 250;
+  }
+  void HostilePlacementFitsTheScreen() {
+    QFETCH(QByteArray, stored);
+    QFETCH(QRect, placement);
+    QFETCH(int, splitter);
+    const SettingsStore store("vellumix");
+    WriteRawFile(store, "[General]\n" + stored);
+    Settings settings;
+    QCOMPARE(ReadWindowPlacement(store, QSize(1000, 800), &settings),
+             placement);
+    QCOMPARE(settings.splitter_position, splitter);
+    // With no screen known, a bound no window reaches.
+    QVERIFY(ReadWindowPlacement(store, QSize(), &settings).width() <= 8192);
   }
 
   void BinaryJunkFileStartsWithDefaults() {
