@@ -503,13 +503,22 @@ void MainWindow::StartLibraryLoad(bool use_cache,
       OnLibraryReady(/*fresh_scan=*/false);
       break;
     case LibraryLoader::Start::kNoRoots:
+      ShowCacheDamage();
       services_.prompter->Inform(
           this, tr("Oops").toStdString(),
           tr("You haven't entered any start paths yet...").toStdString());
       RunCommand(kOptions, static_cast<int>(ConfigurationPageId::kPaths));
       break;
     case LibraryLoader::Start::kScanning:
+      ShowCacheDamage();
       break;
+  }
+}
+
+void MainWindow::ShowCacheDamage() {
+  if (loader_->cache_damaged()) {
+    status_->SetText(kAlbumCountPart,
+                     tr("The album cache is damaged: scanning the folders"));
   }
 }
 

@@ -162,6 +162,8 @@ class MainWindow : public QMainWindow {
   void OnLibraryReady(bool fresh_scan);
   void OnScanFinished(bool found_albums);
   void ShowAlbumCount();
+  // Says so in the status bar when the load found the album cache damaged.
+  void ShowCacheDamage();
   void SwitchToTreeOrList(int view);
   void SwitchToJukebox();
   // Keeps `view` as the default view, written to the settings when it

@@ -48,12 +48,15 @@ std::unique_ptr<MainWindow> StartUp(const StartupOptions& options) {
   std::future<PreparedCache> prepared;
   if (settings.cache == 1 && temp_folder == TempFolderState::kUsable) {
     prepared = std::async(
-        std::launch::async, [ahead = options.album_cache_ahead,
-                             path = AlbumCachePath(options.program_name),
-                             remove_the = settings.remove_the == 1, guard] {
+        std::launch::async,
+        [ahead = options.album_cache_ahead,
+         path = AlbumCachePath(options.program_name),
+         remove_the = settings.remove_the == 1, guard, store] {
+          // A record's format number must name an entry of Formats.
+          const size_t formats = store.ReadList(SettingsList::kFormats).size();
           // Nothing of the cache is parsed before the guard is on disk.
           if (guard.valid()) guard.wait();
-          return PrepareAlbumCache(path, remove_the, ahead.get());
+          return PrepareAlbumCache(path, remove_the, formats, ahead.get());
         });
   } else if (options.album_cache_ahead) {
     options.album_cache_ahead->Drop();

@@ -164,7 +164,9 @@ namespace {
 // after its beginning ends a line, as for one pass from the start. The line
 // ends are counted in each part first, then each part puts the starts of
 // its lines in their places.
-std::vector<size_t> AlbumStarts(std::string_view contents) {
+// A CR without its LF, a line count that is no multiple of four or text
+// after the last line end is damage: `damaged` is set and no start given.
+std::vector<size_t> AlbumStarts(std::string_view contents, bool* damaged) {
   const auto clean = [contents](size_t at) {
     while (at > 0 && at < contents.size() && contents[at - 1] == '\r') ++at;
     return at;
@@ -181,18 +183,30 @@ std::vector<size_t> AlbumStarts(std::string_view contents) {
     }
   };
   std::vector<size_t> ends_in_part(kMaxParts, 0);
+  std::vector<char> bare_cr_in_part(kMaxParts, 0);
   const std::vector<size_t> parts =
       RunInParts(contents.size(), [&](size_t i, size_t from, size_t to) {
         size_t ends = 0;  // counted here: the parts' counts share a line
-        for_line_ends(clean(from), clean(to), [&](size_t) { ++ends; });
+        bool bare_cr = false;
+        for_line_ends(clean(from), clean(to), [&](size_t cr) {
+          ++ends;
+          bare_cr =
+              bare_cr || cr + 1 == contents.size() || contents[cr + 1] != '\n';
+        });
         ends_in_part[i] = ends;
+        bare_cr_in_part[i] = bare_cr;
       });
   std::vector<size_t> first_end(parts.size() + 1, 0);
   for (size_t i = 0; i < parts.size(); ++i) {
     first_end[i + 1] = first_end[i] + ends_in_part[i];
+    if (bare_cr_in_part[i]) *damaged = true;
   }
   const size_t lines = first_end.back();
-  std::vector<size_t> starts((lines + 3) / 4);
+  if (lines % 4 != 0 || (!contents.empty() && !contents.ends_with("\r\n"))) {
+    *damaged = true;
+  }
+  if (*damaged) return {};
+  std::vector<size_t> starts(lines / 4);
   if (starts.empty()) return starts;
   starts[0] = 0;
   RunInParts(contents.size(), [&](size_t i, size_t from, size_t to) {
@@ -205,38 +219,57 @@ std::vector<size_t> AlbumStarts(std::string_view contents) {
   return starts;
 }
 
-// Fills `albums[from, to)` from their lines. The records of a part share one
-// allocation, so a cache of many albums costs few.
-void ParseAlbums(std::string_view contents, const std::vector<size_t>& starts,
-                 size_t from, size_t to, std::vector<AlbumEntry>* albums) {
-  if (from >= to) return;
+// An unsigned decimal of 32 bits, as the writer writes it: no sign, no
+// leading zero.
+bool ReadNumber(std::string_view line, uint32_t* number) {
+  if (line.empty() || line.size() > 10 || (line[0] == '0' && line.size() > 1)) {
+    return false;
+  }
+  uint64_t value = 0;
+  for (const char c : line) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<uint64_t>(c - '0');
+  }
+  if (value > UINT32_MAX) return false;
+  *number = static_cast<uint32_t>(value);
+  return true;
+}
+
+// Fills `albums[from, to)` from their lines, whose line ends AlbumStarts
+// has checked. The records of a part share one allocation, so a cache of
+// many albums costs few. False at the first record that the writer cannot
+// have written: a name or folder holding an LF, a folder that is not
+// absolute, a number that is not one or a format that `format_count` does
+// not reach.
+bool ParseAlbums(std::string_view contents, const std::vector<size_t>& starts,
+                 size_t from, size_t to, size_t format_count,
+                 std::vector<AlbumEntry>* albums) {
+  if (from >= to) return true;
   const auto records = std::make_shared<AlbumRecord[]>(to - from);
   for (size_t i = from; i < to; ++i) {
     AlbumRecord& record = records[i - from];
     AlbumEntry& album = (*albums)[i];
     album.record = AlbumRef(records, &record);
+    std::string_view lines[4];
     size_t at = starts[i];
-    for (int field = 0; field < 4 && at < contents.size(); ++field) {
+    for (std::string_view& line : lines) {
       const size_t cr = contents.find('\r', at);
-      if (cr == std::string_view::npos) break;  // text after the last CR
-      const std::string_view line = contents.substr(at, cr - at);
+      line = contents.substr(at, cr - at);
       at = cr + 2;  // the LF after the CR
-      switch (field) {
-        case 0:
-          album.display_name = std::string(line);
-          break;
-        case 1:
-          record.folder_path = std::string(line);
-          break;
-        case 2:
-          record.format_index = TextToNumber(line);
-          break;
-        case 3:
-          record.folder_time = TextToNumber(line);
-          break;
-      }
     }
+    const std::string_view name = lines[0];
+    const std::string_view folder = lines[1];
+    if (name.find('\n') != std::string_view::npos || folder.empty() ||
+        folder.front() != '/' || folder.find('\n') != std::string_view::npos ||
+        !ReadNumber(lines[2], &record.format_index) ||
+        record.format_index >= format_count ||
+        !ReadNumber(lines[3], &record.folder_time)) {
+      return false;
+    }
+    album.display_name = std::string(name);
+    record.folder_path = std::string(folder);
   }
+  return true;
 }
 
 // Whether the rows of [from, to) are in order among themselves.
@@ -251,18 +284,27 @@ bool InOrder(const std::vector<AlbumEntry>& albums, size_t from, size_t to) {
   return true;
 }
 
-// The albums of the contents, read in parts at once, in the store's order.
-std::vector<AlbumEntry> ReadAlbums(std::string_view contents) {
-  const size_t nul = contents.find('\0');
-  if (nul != std::string_view::npos) contents = contents.substr(0, nul);
-  const std::vector<size_t> starts = AlbumStarts(contents);
+// The albums of the contents, read in parts at once, in the store's order;
+// none when any of it is damaged (a NUL, too, which the writer never
+// writes).
+std::optional<std::vector<AlbumEntry>> ReadAlbums(std::string_view contents,
+                                                  size_t format_count) {
+  if (contents.find('\0') != std::string_view::npos) return std::nullopt;
+  bool damaged = false;
+  const std::vector<size_t> starts = AlbumStarts(contents, &damaged);
+  if (damaged) return std::nullopt;
   std::vector<AlbumEntry> albums(starts.size());
   std::atomic<bool> in_order{true};
+  std::atomic<bool> whole{true};
   const std::vector<size_t> parts =
       RunInParts(albums.size(), [&](size_t, size_t from, size_t to) {
-        ParseAlbums(contents, starts, from, to, &albums);
-        if (!InOrder(albums, from, to)) in_order = false;
+        if (!ParseAlbums(contents, starts, from, to, format_count, &albums)) {
+          whole = false;
+        } else if (!InOrder(albums, from, to)) {
+          in_order = false;
+        }
       });
+  if (!whole) return std::nullopt;
   // The first row of each part against the last of the one before.
   for (size_t part : parts) {
     if (part > 0 && !InOrder(albums, part - 1, part + 1)) in_order = false;
@@ -273,12 +315,16 @@ std::vector<AlbumEntry> ReadAlbums(std::string_view contents) {
 
 }  // namespace
 
-std::vector<AlbumEntry> ParseAlbumCache(std::string_view contents) {
-  const size_t nul = contents.find('\0');
-  if (nul != std::string_view::npos) contents = contents.substr(0, nul);
-  const std::vector<size_t> starts = AlbumStarts(contents);
+std::optional<std::vector<AlbumEntry>> ParseAlbumCache(
+    std::string_view contents, size_t format_count) {
+  if (contents.find('\0') != std::string_view::npos) return std::nullopt;
+  bool damaged = false;
+  const std::vector<size_t> starts = AlbumStarts(contents, &damaged);
+  if (damaged) return std::nullopt;
   std::vector<AlbumEntry> albums(starts.size());
-  ParseAlbums(contents, starts, 0, albums.size(), &albums);
+  if (!ParseAlbums(contents, starts, 0, albums.size(), format_count, &albums)) {
+    return std::nullopt;
+  }
   return albums;
 }
 
@@ -305,17 +351,21 @@ void SortAlbumCache(std::vector<AlbumEntry>* albums) {
   *albums = std::move(sorted);
 }
 
-void ReadAlbumCache(const std::string& path, AlbumStore* store) {
+AlbumCacheState ReadAlbumCache(const std::string& path, size_t format_count,
+                               AlbumStore* store) {
   FileBytes contents;
-  if (!ReadWholeFile(path, &contents)) return;
-  std::vector<AlbumEntry> albums;
+  if (!ReadWholeFile(path, &contents)) return AlbumCacheState::kAbsent;
+  std::optional<std::vector<AlbumEntry>> albums;
   try {
-    albums = ReadAlbums(contents.view());
+    albums = ReadAlbums(contents.view(), format_count);
   } catch (const std::bad_alloc&) {
-    return;  // no memory for the cache: the library is scanned instead
+    // No memory for the cache: the library is scanned instead.
+    return AlbumCacheState::kAbsent;
   }
+  if (!albums) return AlbumCacheState::kDamaged;
   contents.Free();
-  store->AddSortedAlbums(std::move(albums));
+  store->AddSortedAlbums(std::move(*albums));
+  return AlbumCacheState::kRead;
 }
 
 namespace {
@@ -329,18 +379,24 @@ AlbumTreeModel::TreeNodes PlanTree(const AlbumStore::PreparedRows& rows,
 // The rows of the cache and their tree, planned while the store's tables
 // are made; nothing when `contents` is null or no memory is left for it.
 // The bytes are freed once parsed, before the tables and the tree are made.
-PreparedCache PrepareRead(FileBytes* contents, bool remove_the) {
+PreparedCache PrepareRead(FileBytes* contents, bool remove_the,
+                          size_t format_count) {
   PreparedCache prepared;
   prepared.remove_the = remove_the;
   try {
     if (contents != nullptr) {
-      std::vector<AlbumEntry> albums = ReadAlbums(contents->view());
+      std::optional<std::vector<AlbumEntry>> albums =
+          ReadAlbums(contents->view(), format_count);
       contents->Free();
-      prepared.rows = AlbumStore::PrepareRows(
-          std::move(albums), [&](const AlbumStore::PreparedRows& rows) {
-            prepared.tree = PlanTree(rows, remove_the);
-          });
-      return prepared;
+      if (albums) {
+        prepared.rows = AlbumStore::PrepareRows(
+            std::move(*albums), [&](const AlbumStore::PreparedRows& rows) {
+              prepared.tree = PlanTree(rows, remove_the);
+            });
+        prepared.state = AlbumCacheState::kRead;
+        return prepared;
+      }
+      prepared.state = AlbumCacheState::kDamaged;
     }
   } catch (const std::bad_alloc&) {
     prepared = {};  // the library is scanned instead
@@ -350,10 +406,11 @@ PreparedCache PrepareRead(FileBytes* contents, bool remove_the) {
   return prepared;
 }
 
-PreparedCache ReadPreparedCache(const std::string& path, bool remove_the) {
+PreparedCache ReadPreparedCache(const std::string& path, bool remove_the,
+                                size_t format_count) {
   FileBytes contents;
   const bool read = ReadWholeFile(path, &contents);
-  return PrepareRead(read ? &contents : nullptr, remove_the);
+  return PrepareRead(read ? &contents : nullptr, remove_the, format_count);
 }
 
 }  // namespace
@@ -375,7 +432,7 @@ AlbumCacheReadAhead::AlbumCacheReadAhead(std::string path, bool remove_the)
           }
         }
         PreparedCache prepared =
-            PrepareRead(read ? &contents : nullptr, remove_the);
+            PrepareRead(read ? &contents : nullptr, remove_the, format_count_);
         std::lock_guard lock(mutex_);
         read_ = true;
         if (wanted_) prepared_ = std::move(prepared);
@@ -388,10 +445,11 @@ AlbumCacheReadAhead::~AlbumCacheReadAhead() {
   taken_.notify_all();
 }
 
-std::optional<PreparedCache> AlbumCacheReadAhead::Take(
-    const std::string& path) {
+std::optional<PreparedCache> AlbumCacheReadAhead::Take(const std::string& path,
+                                                       size_t format_count) {
   std::unique_lock lock(mutex_);
   if (path != path_ || !wanted_) return std::nullopt;
+  format_count_ = format_count;
   taken_now_ = true;
   taken_.notify_all();
   done_.wait(lock, [this] { return read_; });
@@ -412,10 +470,11 @@ void AlbumCacheReadAhead::Drop() {
 }
 
 PreparedCache PrepareAlbumCache(const std::string& path, bool remove_the,
+                                size_t format_count,
                                 AlbumCacheReadAhead* ahead) {
   std::optional<PreparedCache> taken;
-  if (ahead != nullptr) taken = ahead->Take(path);
-  if (!taken) return ReadPreparedCache(path, remove_the);
+  if (ahead != nullptr) taken = ahead->Take(path, format_count);
+  if (!taken) return ReadPreparedCache(path, remove_the, format_count);
   if (taken->remove_the != remove_the) {
     taken->tree = PlanTree(taken->rows, remove_the);
     taken->remove_the = remove_the;

@@ -29,10 +29,16 @@ namespace vellumix {
 // written in that format and are left out. True when the file was replaced.
 bool WriteAlbumCache(const AlbumStore& store, const std::string& path);
 
-// The albums of an album cache's contents. Damage costs only what it
-// touches: a file cut short keeps its last album with zero fields, garbage
-// numbers read as what their bytes give, and a NUL ends the contents.
-std::vector<AlbumEntry> ParseAlbumCache(std::string_view contents);
+// How the read of an album cache went. A damaged cache is one that
+// WriteAlbumCache cannot have written; it counts as no cache at all.
+enum class AlbumCacheState { kAbsent, kRead, kDamaged };
+
+// The albums of an album cache's contents, none when any record is not
+// what the writer writes: four lines each ending in CR LF (and nothing
+// after the last), no NUL, an absolute folder, decimal numbers of 32 bits,
+// and a format number below `format_count`, the entries of Formats.
+std::optional<std::vector<AlbumEntry>> ParseAlbumCache(
+    std::string_view contents, size_t format_count);
 
 // Puts albums read from a cache into the store's order when a row is out of
 // order against the one before (a file from another locale, or edited by
@@ -41,8 +47,9 @@ std::vector<AlbumEntry> ParseAlbumCache(std::string_view contents);
 void SortAlbumCache(std::vector<AlbumEntry>* albums);
 
 // Adds the albums of the cache file at `path` to `store`, in the store's
-// order; nothing when it is missing or unreadable.
-void ReadAlbumCache(const std::string& path, AlbumStore* store);
+// order; nothing when it is missing, unreadable or damaged.
+AlbumCacheState ReadAlbumCache(const std::string& path, size_t format_count,
+                               AlbumStore* store);
 
 // The cache's albums and their tree, made off the window thread while the
 // window is being built.
@@ -50,6 +57,7 @@ struct PreparedCache {
   AlbumStore::PreparedRows rows;
   AlbumTreeModel::TreeNodes tree;
   bool remove_the = false;
+  AlbumCacheState state = AlbumCacheState::kAbsent;
 };
 
 // The album cache read on a thread of its own from the first moment of the
@@ -64,8 +72,10 @@ class AlbumCacheReadAhead {
   AlbumCacheReadAhead& operator=(const AlbumCacheReadAhead&) = delete;
 
   // What was read, once, when `path` is the file read; none otherwise.
-  // Parses it and waits for that: call once the start guard is written.
-  std::optional<PreparedCache> Take(const std::string& path);
+  // Parses it (see ParseAlbumCache) and waits for that: call once the start
+  // guard is written.
+  std::optional<PreparedCache> Take(const std::string& path,
+                                    size_t format_count);
   // The cache is not wanted: what was read goes, freed off the calling
   // thread, and nothing of it is kept for the rest of the run.
   void Drop();
@@ -78,12 +88,14 @@ class AlbumCacheReadAhead {
   bool read_ = false;
   bool taken_now_ = false;
   bool wanted_ = true;
+  size_t format_count_ = 0;
   std::optional<PreparedCache> prepared_;
   std::jthread thread_;  // last, so that it ends before the rest goes
 };
 
 // Reads `path` (or takes what `ahead` read of it) and plans the tree.
 PreparedCache PrepareAlbumCache(const std::string& path, bool remove_the,
+                                size_t format_count,
                                 AlbumCacheReadAhead* ahead = nullptr);
 
 // The track lines of the albums that a scan found, kept in the batches that

@@ -73,12 +73,16 @@ LibraryLoader::Start LibraryLoader::StartLibraryLoad(
   store_drawn_ = request.store_drawn;
   remove_the_ = request.remove_the;
   index_path_ = request.index_path;
+  cache_damaged_ = false;
   if (use_cache) {
     if (prepared && store_->size() == 0) {
+      cache_damaged_ = prepared->state == AlbumCacheState::kDamaged;
       store_->AddPreparedRows(std::move(prepared->rows));
       tree_plan_ = TreePlan{std::move(prepared->tree), prepared->remove_the};
     } else {
-      ReadAlbumCache(request.cache_path, store_);
+      cache_damaged_ =
+          ReadAlbumCache(request.cache_path, request.scan.formats.size(),
+                         store_) == AlbumCacheState::kDamaged;
     }
     if (store_->size() > 0) return Start::kCacheLoaded;
     tree_plan_.reset();

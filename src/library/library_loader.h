@@ -61,6 +61,9 @@ class LibraryLoader : public QObject {
   Start StartLibraryLoad(bool use_cache, const LoadRequest& request,
                          std::optional<PreparedCache> prepared = {});
 
+  // Whether the last load found the album cache damaged, and scans instead.
+  bool cache_damaged() const { return cache_damaged_; }
+
   // The tree planned with a prepared cache or with a scan's sorted albums,
   // once, when it still fits the store; empty otherwise.
   std::optional<AlbumTreeModel::TreeNodes> TakeTreePlan(bool remove_the);
@@ -132,6 +135,7 @@ class LibraryLoader : public QObject {
   ScannedTracks scanned_tracks_;
   bool store_drawn_ = false;
   bool remove_the_ = false;
+  bool cache_damaged_ = false;
   std::string index_path_;
   // A scan's albums while the store is not drawn.
   std::vector<AlbumEntry> waiting_;

@@ -145,6 +145,45 @@ class LibraryWindowTest : public QObject {
     QCOMPARE(window_->album_store()->size(), 1);
   }
 
+  // A cache the writer cannot have written fills no tree: the folders are
+  // scanned, the user is told, and the scan's albums replace it at exit.
+  void DamagedCacheIsScannedAndNeverWrittenBack_data() {
+    QTest::addColumn<QByteArray>("cache");
+    QTest::newRow("five lines a record") << QByteArray(
+        "Abba - Gold\r\n/gone/Abba - Gold\r\n0\r\n5\r\n"
+        "EXTRA-FIELD v2\r\nCream - Wheels\r\n/gone/Cream\r\n0\r\n"
+        "6\r\n");
+    QTest::newRow("format beyond Formats")
+        << QByteArray("Abba - Gold\r\n/gone/Abba - Gold\r\n2\r\n5\r\n");
+    QTest::newRow("relative folder")
+        << QByteArray("Abba - Gold\r\ngone/Abba - Gold\r\n0\r\n5\r\n");
+  }
+  void DamagedCacheIsScannedAndNeverWrittenBack() {
+    QFETCH(QByteArray, cache);
+    MakeAlbum("music/Scanned - Album", "01.mp3");
+    SetRoots({"music"});
+    Write(*store_, "Cache", 1);
+    TempFolder("vellumix");
+    const std::string path =
+        home_->MakeFile("cache/vellumix/vellumix.002", cache.toStdString());
+    Start();
+    // Until the scan's count replaces it.
+    QCOMPARE(
+        window_->status_panes()->Text(kAlbumCountPart),
+        QStringLiteral("The album cache is damaged: scanning the folders"));
+    QVERIFY(testing::WaitForLibrary(window_.get()));
+    QCOMPARE(Children(window_->album_tree()->music_root()),
+             QStringList({QStringLiteral("Scanned")}));
+    QCOMPARE(QByteArray::fromStdString(testing::ReadFile(path)), cache);
+    window_->RunCommand(kExit);
+    const QByteArray written =
+        QByteArray::fromStdString(testing::ReadFile(path));
+    QVERIFY(written.startsWith(QByteArray::fromStdString(
+        "Scanned - Album\r\n" + home_->Path("music/Scanned - Album") +
+        "\r\n0\r\n")));
+    QCOMPARE(written.count("\r\n"), 4);
+  }
+
   void NoAlbumsFoundOpensTheFormatsPage() {
     home_->MakeFile("music/Album/notes.txt");
     home_->MakeFile("more/Album/cover.jpg");

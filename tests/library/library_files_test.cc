@@ -12,6 +12,8 @@
 namespace vellumix {
 namespace {
 
+constexpr size_t kFormats = 3;  // the entries of Formats the caches name
+
 AlbumRef Record(const std::string& path, uint32_t format, uint32_t time) {
   auto record = std::make_shared<AlbumRecord>();
   record->folder_path = path;
@@ -45,7 +47,7 @@ class LibraryFilesTest : public QObject {
         QByteArray("Abba - Gold\r\n/m/Abba - Gold\r\n0\r\n30123456\r\n"
                    "Zappa - Hot Rats\r\n/m/Zappa - Hot Rats\r\n1\r\n0\r\n"));
     AlbumStore read;
-    ReadAlbumCache(path, &read);
+    ReadAlbumCache(path, kFormats, &read);
     QCOMPARE(read.size(), 2);
     QCOMPARE(read.DisplayName(0), std::string("Abba - Gold"));
     QCOMPARE(read.Record(0)->folder_path, std::string("/m/Abba - Gold"));
@@ -56,7 +58,7 @@ class LibraryFilesTest : public QObject {
     QVERIFY(WriteAlbumCache(empty, path));
     QCOMPARE(Bytes(testing::ReadFile(path)), QByteArray());
     AlbumStore none;
-    ReadAlbumCache(home_->Path("missing.002"), &none);
+    ReadAlbumCache(home_->Path("missing.002"), kFormats, &none);
     QCOMPARE(none.size(), 0);
   }
 
@@ -65,12 +67,12 @@ class LibraryFilesTest : public QObject {
         "c.002",
         "Beatles - Abbey Road\r\n/m/1\r\n0\r\n1\r\nCream - Wheels\r\n/m/2\r\n"
         "0\r\n2\r\nThe Beatles - Help\r\n/m/3\r\n1\r\n3\r\n");
-    PreparedCache prepared = PrepareAlbumCache(path, true);
+    PreparedCache prepared = PrepareAlbumCache(path, true, kFormats);
     const std::vector<TreeArtistNode> tree =
         testing::ShownTree(std::move(prepared.tree));
     QCOMPARE(prepared.rows.size(), size_t{3});
     AlbumStore store;
-    ReadAlbumCache(path, &store);
+    ReadAlbumCache(path, kFormats, &store);
     const std::vector<TreeArtistNode> direct = PlanAlbumTree(store, true);
     QCOMPARE(tree.size(), direct.size());
     for (size_t i = 0; i < direct.size(); ++i) {
@@ -78,8 +80,9 @@ class LibraryFilesTest : public QObject {
       QCOMPARE(tree[i].first_row, direct[i].first_row);
       QCOMPARE(tree[i].albums.size(), direct[i].albums.size());
     }
-    QCOMPARE(PrepareAlbumCache(home_->Path("none.002"), false).rows.size(),
-             size_t{0});
+    QCOMPARE(
+        PrepareAlbumCache(home_->Path("none.002"), false, kFormats).rows.size(),
+        size_t{0});
   }
 
   // The read that starts before the settings are known serves only the file
@@ -88,9 +91,9 @@ class LibraryFilesTest : public QObject {
     const std::string path = home_->MakeFile(
         "c.002", "B - 2\r\n/m/b\r\n0\r\n5\r\nThe A - 1\r\n/m/a\r\n1\r\n6\r\n");
     AlbumCacheReadAhead ahead(path, false);
-    QVERIFY(!ahead.Take(path + "x").has_value());
+    QVERIFY(!ahead.Take(path + "x", kFormats).has_value());
     // Planned without removing "The ", asked with: planned again.
-    PreparedCache prepared = PrepareAlbumCache(path, true, &ahead);
+    PreparedCache prepared = PrepareAlbumCache(path, true, kFormats, &ahead);
     const std::vector<TreeArtistNode> tree =
         testing::ShownTree(std::move(prepared.tree));
     QCOMPARE(prepared.rows.size(), size_t{2});
@@ -98,13 +101,13 @@ class LibraryFilesTest : public QObject {
     QCOMPARE(prepared.remove_the, true);
     QCOMPARE(tree.size(), size_t{2});
     QCOMPARE(tree[0].text, std::string("A"));
-    QVERIFY(!ahead.Take(path).has_value());
+    QVERIFY(!ahead.Take(path, kFormats).has_value());
     // Not wanted: nothing is kept, whether the read has ended or not.
     for (int wait_ms : {0, 50}) {
       AlbumCacheReadAhead dropped(path, false);
       QTest::qWait(wait_ms);
       dropped.Drop();
-      QVERIFY(!dropped.Take(path).has_value());
+      QVERIFY(!dropped.Take(path, kFormats).has_value());
     }
     // Neither taken nor dropped (a start that ended early): its end does
     // not wait for a take that never comes.
@@ -120,9 +123,9 @@ class LibraryFilesTest : public QObject {
         home_->MakeFile("huge.002", "A - 1\r\n/m/a\r\n0\r\n5\r\n");
     QVERIFY(truncate(path.c_str(), (off_t{1} << 30) + 1) == 0);
     AlbumStore store;
-    ReadAlbumCache(path, &store);
+    ReadAlbumCache(path, kFormats, &store);
     QCOMPARE(store.size(), 0);
-    QCOMPARE(PrepareAlbumCache(path, false).rows.size(), size_t{0});
+    QCOMPARE(PrepareAlbumCache(path, false, kFormats).rows.size(), size_t{0});
   }
 
   // A FIFO or a folder where the cache should be reads as no cache, at once:
@@ -134,74 +137,135 @@ class LibraryFilesTest : public QObject {
     QCOMPARE(mkdir(folder.c_str(), 0700), 0);
     for (const std::string& path : {fifo, folder}) {
       AlbumStore store;
-      ReadAlbumCache(path, &store);
+      ReadAlbumCache(path, kFormats, &store);
       QCOMPARE(store.size(), 0);
-      QCOMPARE(PrepareAlbumCache(path, false).rows.size(), size_t{0});
+      QCOMPARE(PrepareAlbumCache(path, false, kFormats).rows.size(), size_t{0});
     }
   }
 
-  void DamagedCacheLoadsWhatItCan_data() {
+  // Records the writer cannot have written make the whole cache no cache:
+  // none of it is loaded, so none of it is written back at exit.
+  void DamagedCacheIsNoCache_data() {
+    QTest::addColumn<QByteArray>("contents");
+    const QByteArray good("Abba - Gold\r\n/m/a\r\n1\r\n2\r\n");
+    QTest::newRow("cut short") << good + "B\r\n/b\r\n";
+    QTest::newRow("five lines a record")
+        << good + "EXTRA-FIELD v2\r\nB\r\n/b\r\n0\r\n0\r\n";
+    QTest::newRow("no last line end") << QByteArray("A\r\n/a\r\n1\r\n2");
+    QTest::newRow("text after the last line end") << good + "B";
+    QTest::newRow("non-numeric format")
+        << QByteArray("A\r\n/a\r\nxyz\r\n2\r\n");
+    QTest::newRow("negative time") << QByteArray("A\r\n/a\r\n0\r\n-1\r\n");
+    QTest::newRow("empty number") << QByteArray("A\r\n/a\r\n\r\n2\r\n");
+    QTest::newRow("leading zero") << QByteArray("A\r\n/a\r\n01\r\n2\r\n");
+    QTest::newRow("time beyond 32 bits")
+        << QByteArray("A\r\n/a\r\n0\r\n4294967296\r\n");
+    QTest::newRow("format out of range")
+        << good + "B\r\n/b\r\n3\r\n0\r\n";  // three Formats entries
+    QTest::newRow("relative folder") << QByteArray("A\r\nm/a\r\n0\r\n2\r\n");
+    QTest::newRow("empty folder") << QByteArray("A\r\n\r\n0\r\n2\r\n");
+    QTest::newRow("LF in a name") << QByteArray("A\nB\r\n/a\r\n0\r\n2\r\n");
+    QTest::newRow("LF in a folder") << QByteArray("A\r\n/a\n\r\n0\r\n2\r\n");
+    QTest::newRow("NUL") << good + QByteArray("B\0\r\n/b\r\n0\r\n0\r\n", 14);
+    QTest::newRow("bare CRs") << QByteArray("A\r/a\r3\r4\r");
+    QTest::newRow("CR CR LF") << QByteArray("A\r\r\n/a\r\n0\r\n2\r\n");
+    QTest::newRow("only LFs") << QByteArray("A\n/a\n1\n2\n");
+  }
+  void DamagedCacheIsNoCache() {
+    QFETCH(QByteArray, contents);
+    QVERIFY(
+        !ParseAlbumCache(std::string_view(contents.constData(),
+                                          static_cast<size_t>(contents.size())),
+                         kFormats)
+             .has_value());
+    const std::string path =
+        home_->MakeFile("damaged.002", contents.toStdString());
+    AlbumStore store;
+    QCOMPARE(ReadAlbumCache(path, kFormats, &store), AlbumCacheState::kDamaged);
+    QCOMPARE(store.size(), 0);
+    const PreparedCache prepared = PrepareAlbumCache(path, false, kFormats);
+    QCOMPARE(prepared.state, AlbumCacheState::kDamaged);
+    QCOMPARE(prepared.rows.size(), size_t{0});
+    AlbumCacheReadAhead ahead(path, false);
+    const std::optional<PreparedCache> taken = ahead.Take(path, kFormats);
+    QVERIFY(taken.has_value());
+    QCOMPARE(taken->state, AlbumCacheState::kDamaged);
+    QCOMPARE(taken->rows.size(), size_t{0});
+  }
+
+  void WhatTheWriterWritesIsRead_data() {
     QTest::addColumn<QByteArray>("contents");
     QTest::addColumn<int>("albums");
-    QTest::addColumn<QByteArray>("last_path");
-    QTest::addColumn<uint>("last_format");
-    QTest::newRow("cut short") << QByteArray("A\r\n/a\r\n1\r\n2\r\nB\r\n/b\r\n")
-                               << 2 << QByteArray("/b") << 0u;
-    QTest::newRow("no last line end")
-        << QByteArray("A\r\n/a\r\n1\r\n2") << 1 << QByteArray("/a") << 1u;
-    QTest::newRow("garbage numbers")
-        << QByteArray("A\r\n/a\r\nxyz\r\n-1\r\n") << 1 << QByteArray("/a")
-        << TextToNumberOf("xyz");
-    QTest::newRow("nul ends it")
-        << QByteArray("A\r\n/a\r\n1\r\n2\r\nB\0\r\n/b\r\n", 21) << 1
-        << QByteArray("/a") << 1u;
-    QTest::newRow("bare CRs")
-        << QByteArray("A\r/a\r3\r4\r") << 1 << QByteArray("a") << 0u;
-    QTest::newRow("empty") << QByteArray() << 0 << QByteArray() << 0u;
-    QTest::newRow("only LFs")
-        << QByteArray("A\n/a\n1\n2\n") << 0 << QByteArray() << 0u;
+    QTest::newRow("empty") << QByteArray() << 0;
+    QTest::newRow("largest numbers")
+        << QByteArray("A\r\n/a\r\n2\r\n4294967295\r\n") << 1;
+    QTest::newRow("odd bytes and an empty name")
+        << QByteArray("\r\n/\r\n0\r\n0\r\nCaf\xe9 \t\r\n/c\xff\r\n1\r\n9\r\n")
+        << 2;
     QTest::newRow("huge line")
-        << QByteArray(2000000, 'x') + QByteArray("\r\n/p\r\n0\r\n0\r\n") << 1
-        << QByteArray("/p") << 0u;
+        << QByteArray(2000000, 'x') + QByteArray("\r\n/p\r\n0\r\n0\r\n") << 1;
   }
-  void DamagedCacheLoadsWhatItCan() {
+  void WhatTheWriterWritesIsRead() {
     QFETCH(QByteArray, contents);
     QFETCH(int, albums);
-    QFETCH(QByteArray, last_path);
-    QFETCH(uint, last_format);
-    const std::vector<AlbumEntry> parsed = ParseAlbumCache(std::string_view(
-        contents.constData(), static_cast<size_t>(contents.size())));
-    QCOMPARE(static_cast<int>(parsed.size()), albums);
-    if (albums > 0) {
-      QCOMPARE(Bytes(parsed.back().record->folder_path), last_path);
-      QCOMPARE(parsed.back().record->format_index, last_format);
-    }
+    const std::optional<std::vector<AlbumEntry>> parsed =
+        ParseAlbumCache(std::string_view(contents.constData(),
+                                         static_cast<size_t>(contents.size())),
+                        kFormats);
+    QVERIFY(parsed.has_value());
+    QCOMPARE(static_cast<int>(parsed->size()), albums);
+    AlbumStore store;
+    const std::string path = home_->MakeFile("c.002", contents.toStdString());
+    QCOMPARE(ReadAlbumCache(path, kFormats, &store), AlbumCacheState::kRead);
+    QCOMPARE(store.size(), albums);
   }
 
-  // Cut into parts to be read at once, text thick with CRs is read as one
-  // pass over its lines reads it, wherever the cuts fall.
-  void CachesReadInPartsSplitLinesAsOnePass() {
-    const char* const pieces[] = {"ab", "\r", "\r\n", "\n", "xyz\r\n", "\r\r"};
+  // Cut into parts to be read at once, a cache is read as one pass reads
+  // it, and damage is found wherever the cuts fall.
+  void CachesReadInPartsAsOnePass() {
     uint32_t state = 7;
+    const auto next = [&state] {
+      state = state * 1103515245u + 12345u;
+      return state >> 16;
+    };
     for (const size_t size : {100, 9000, 70001, 200000}) {
       std::string contents;
-      while (contents.size() < size) {
-        state = state * 1103515245u + 12345u;
-        contents += pieces[(state >> 16) % 6];
-      }
       std::vector<std::string> expected;
-      size_t line = 0;
-      for (size_t at = 0; at < contents.size();) {
-        const size_t cr = contents.find('\r', at);
-        if (cr == std::string::npos) break;
-        if (line++ % 4 == 0) expected.push_back(contents.substr(at, cr - at));
-        at = cr + 2;
+      while (contents.size() < size) {
+        std::string name = "Artist " + std::to_string(next() % 1000) +
+                           std::string(next() % 40, 'x');
+        contents += name + "\r\n/m/" + std::to_string(expected.size()) +
+                    "\r\n" + std::to_string(next() % 3) + "\r\n" +
+                    std::to_string(next()) + "\r\n";
+        expected.push_back(std::move(name));
       }
+      const std::string path = home_->MakeFile("parts.002", contents);
+      AlbumStore store;
+      QCOMPARE(ReadAlbumCache(path, kFormats, &store), AlbumCacheState::kRead);
+      const std::optional<std::vector<AlbumEntry>> parsed =
+          ParseAlbumCache(contents, kFormats);
+      QVERIFY(parsed.has_value());
       std::vector<std::string> names;
-      for (const AlbumEntry& album : ParseAlbumCache(contents)) {
+      for (const AlbumEntry& album : *parsed) {
         names.push_back(album.display_name);
       }
       QVERIFY2(names == expected, qPrintable(QString::number(size)));
+      QCOMPARE(store.size(), static_cast<int>(expected.size()));
+      // One LF gone, or one line more, anywhere: damaged.
+      for (int round = 0; round < 8; ++round) {
+        std::string damaged = contents;
+        const size_t lf = damaged.find('\n', next() * 7 % damaged.size());
+        if (round % 2 == 0) {
+          damaged[lf] = 'x';
+        } else {
+          damaged.insert(lf + 1, "extra\r\n");
+        }
+        AlbumStore none;
+        QCOMPARE(ReadAlbumCache(home_->MakeFile("parts.002", damaged), kFormats,
+                                &none),
+                 AlbumCacheState::kDamaged);
+        QCOMPARE(none.size(), 0);
+      }
     }
   }
 
@@ -211,7 +275,7 @@ class LibraryFilesTest : public QObject {
       junk.append(static_cast<char>((i * 2654435761u) >> 13));
     const std::string path = home_->MakeFile("junk.002", junk.toStdString());
     AlbumStore store;
-    ReadAlbumCache(path, &store);
+    ReadAlbumCache(path, kFormats, &store);
     for (int row = 0; row < store.size(); ++row) QVERIFY(store.Record(row));
   }
 
@@ -226,7 +290,7 @@ class LibraryFilesTest : public QObject {
     }
     const std::string path = home_->MakeFile("cache.002", contents);
     AlbumStore store;
-    ReadAlbumCache(path, &store);
+    ReadAlbumCache(path, kFormats, &store);
     std::vector<std::string> rows;
     for (int row = 0; row < store.size(); ++row) {
       rows.push_back(store.DisplayName(row));
@@ -236,7 +300,7 @@ class LibraryFilesTest : public QObject {
         "Abba - Gold", "Beatles - Abbey Road", "beatles - Help",
         "beatles - Help", "Zappa - Hot Rats"};
     QCOMPARE(rows, expected);
-    PreparedCache prepared = PrepareAlbumCache(path, false);
+    PreparedCache prepared = PrepareAlbumCache(path, false, kFormats);
     const std::vector<TreeArtistNode> tree =
         testing::ShownTree(std::move(prepared.tree));
     QCOMPARE(prepared.rows.size(), size_t{5});
@@ -277,8 +341,8 @@ class LibraryFilesTest : public QObject {
     }
     const std::string path = home_->MakeFile("big.002", contents);
     AlbumStore store;
-    ReadAlbumCache(path, &store);
-    PreparedCache prepared = PrepareAlbumCache(path, false);
+    ReadAlbumCache(path, kFormats, &store);
+    PreparedCache prepared = PrepareAlbumCache(path, false, kFormats);
     const std::vector<TreeArtistNode> tree =
         testing::ShownTree(std::move(prepared.tree));
     QCOMPARE(store.size(), kAlbums);
@@ -326,7 +390,7 @@ class LibraryFilesTest : public QObject {
         "/m/" + std::string(size - contents.size() - last.size() - 13, 'x'));
     QCOMPARE(contents.size(), size);
     AlbumStore store;
-    ReadAlbumCache(home_->MakeFile("sized.002", contents), &store);
+    ReadAlbumCache(home_->MakeFile("sized.002", contents), kFormats, &store);
     QCOMPARE(store.size(), static_cast<int>(albums.size()));
     for (int row = 0; row < store.size(); ++row) {
       const auto& [name, folder] = albums[static_cast<size_t>(row)];
@@ -375,17 +439,10 @@ class LibraryFilesTest : public QObject {
   }
 
  private:
-  static uint TextToNumberOf(const char* text);
   std::unique_ptr<testing::TestHome> home_;
 };
 
 }  // namespace vellumix
-
-#include "common/numbers.h"
-
-uint vellumix::LibraryFilesTest::TextToNumberOf(const char* text) {
-  return TextToNumber(text);
-}
 
 VELLUMIX_TEST_MAIN(vellumix::LibraryFilesTest)
 #include "library_files_test.moc"
