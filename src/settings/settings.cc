@@ -154,15 +154,7 @@ bool SettingsStore::ListSettingAccess(Access access, SettingsList list,
 }
 
 std::vector<std::string> SettingsStore::ReadList(SettingsList list) const {
-  const std::lock_guard<std::mutex> lock(*list_lock_);
-  OpenSettings settings(program_name_);
-  std::vector<std::string> entries;
-  for (int index = 0;; ++index) {
-    std::string entry;
-    if (!VariantText(settings->value(ListKey(list, index)), &entry)) break;
-    entries.push_back(std::move(entry));
-  }
-  return entries;
+  return SettingsReader(*this).ReadList(list);
 }
 
 void SettingsStore::ReplaceList(SettingsList list,
@@ -192,6 +184,36 @@ std::string SettingsStore::MakerFolder() const {
   return QFileInfo(QString::fromStdString(FilePath()))
       .absolutePath()
       .toStdString();
+}
+
+class SettingsReader::Open : public OpenSettings {
+ public:
+  using OpenSettings::OpenSettings;
+};
+
+SettingsReader::SettingsReader(const SettingsStore& store)
+    : open_(std::make_unique<Open>(store.program_name())),
+      list_lock_(store.list_lock_) {}
+
+SettingsReader::~SettingsReader() = default;
+
+bool SettingsReader::Read(std::string_view name, int32_t* number) const {
+  return VariantNumber((*open_)->value(ToQString(name)), number);
+}
+
+bool SettingsReader::Read(std::string_view name, std::string* text) const {
+  return VariantText((*open_)->value(ToQString(name)), text);
+}
+
+std::vector<std::string> SettingsReader::ReadList(SettingsList list) const {
+  const std::lock_guard<std::mutex> lock(*list_lock_);
+  std::vector<std::string> entries;
+  for (int index = 0;; ++index) {
+    std::string entry;
+    if (!VariantText((*open_)->value(ListKey(list, index)), &entry)) break;
+    entries.push_back(std::move(entry));
+  }
+  return entries;
 }
 
 void DeleteSettingsTree(const SettingsStore& store) {

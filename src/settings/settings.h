@@ -122,9 +122,31 @@ class SettingsStore {
   std::string MakerFolder() const;
 
  private:
+  friend class SettingsReader;
   std::string program_name_;
   // QSettings shows unsynced changes to every reader in the process.
   std::shared_ptr<std::mutex> list_lock_ = std::make_shared<std::mutex>();
+};
+
+// Reads several values of a store through one opening of its file, as
+// one snapshot: a start's many reads then cost one look at the file.
+class SettingsReader {
+ public:
+  explicit SettingsReader(const SettingsStore& store);
+  ~SettingsReader();
+  SettingsReader(const SettingsReader&) = delete;
+  SettingsReader& operator=(const SettingsReader&) = delete;
+
+  // As SettingsStore::SettingAccess reads.
+  bool Read(std::string_view name, int32_t* number) const;
+  bool Read(std::string_view name, std::string* text) const;
+  // As SettingsStore::ReadList, kept whole against a ReplaceList.
+  std::vector<std::string> ReadList(SettingsList list) const;
+
+ private:
+  class Open;
+  std::unique_ptr<Open> open_;
+  std::shared_ptr<std::mutex> list_lock_;
 };
 
 // Deletes the settings of every program name of the maker, and the maker's

@@ -44,12 +44,12 @@ void RunFirstTimeSetup(const SettingsStore& store, QSize screen) {
 }
 
 void ReadAll(const SettingsStore& store, Settings* settings) {
+  const SettingsReader reader(store);
   for (const NumberSetting& setting : kNumberSettings) {
-    store.SettingAccess(Access::kRead, setting.name,
-                        &(settings->*setting.member));
+    reader.Read(setting.name, &(settings->*setting.member));
   }
   std::string pic_name;
-  if (store.SettingAccess(Access::kRead, "PicName", &pic_name)) {
+  if (reader.Read("PicName", &pic_name)) {
     settings->pic_name = CutText(pic_name, kPicNameMaxBytes);
   } else {
     settings->pic_name = Settings().pic_name;
@@ -92,6 +92,12 @@ int32_t FitSplitterPosition(int32_t position, QSize screen) {
   return std::min(position, KnownScreen(screen).width());
 }
 
+void ReadSettings(const SettingsStore& store, QSize screen,
+                  Settings* settings) {
+  ReadAll(store, settings);
+  FitToControls(screen, settings);
+}
+
 QRect FirstRunPlacement(QSize screen) {
   const int32_t width = PercentOf(screen.width(), 75);
   const int32_t height = PercentOf(screen.height(), 70);
@@ -111,8 +117,7 @@ LoadResult LoadSettings(const SettingsStore& store, QSize screen,
     }
     store.WriteNumber("Version", kSettingsVersion);
   }
-  ReadAll(store, settings);
-  FitToControls(screen, settings);
+  ReadSettings(store, screen, settings);
 
   // A run that never reached library-ready leaves "Startup" 0 behind: the
   // cache may be what broke it, so this run scans instead.
@@ -137,12 +142,12 @@ LoadResult LoadSettings(const SettingsStore& store, QSize screen,
 
 QRect ReadWindowPlacement(const SettingsStore& store, QSize screen,
                           Settings* settings) {
+  const SettingsReader reader(store);
   int32_t x = 0, y = 0, width = 0, height = 0;
-  const bool complete = store.SettingAccess(Access::kRead, "Xpos", &x) &&
-                        store.SettingAccess(Access::kRead, "Ypos", &y) &&
-                        store.SettingAccess(Access::kRead, "Xsize", &width) &&
-                        store.SettingAccess(Access::kRead, "Ysize", &height);
-  store.SettingAccess(Access::kRead, "xSep", &settings->splitter_position);
+  const bool complete = reader.Read("Xpos", &x) && reader.Read("Ypos", &y) &&
+                        reader.Read("Xsize", &width) &&
+                        reader.Read("Ysize", &height);
+  reader.Read("xSep", &settings->splitter_position);
   settings->splitter_position =
       FitSplitterPosition(settings->splitter_position, screen);
   // A window without area cannot be used; treat it like a missing value.

@@ -43,6 +43,11 @@ int32_t FitSplitterPosition(int32_t position, QSize screen);
 // when the screen's size is not known.
 int32_t ScreenExtent(QSize screen);
 
+// Reads every number and PicName into `settings`, fitted by FitToControls:
+// the reading part of LoadSettings, which neither writes nor runs a first
+// run.
+void ReadSettings(const SettingsStore& store, QSize screen, Settings* settings);
+
 // Reads every setting into `settings`, fitted by FitToControls. Without a
 // "Version" value, runs the first-run set-up first: writes the placement and
 // the defaults, shows the dialog, and on Cancel or Uninstall deletes all
