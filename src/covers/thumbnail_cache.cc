@@ -112,17 +112,20 @@ std::string ThumbnailCache::EntryPath(const std::string& path, int size) const {
          name.toStdString() + ".png";
 }
 
-QImage ThumbnailCache::Find(const std::string& path, int64_t mtime,
-                            int size) const {
-  const std::string entry = EntryPath(path, size);
-  if (entry.empty()) return {};
-  QFile file(QString::fromStdString(entry));
-  if (!file.open(QIODevice::ReadOnly)) return {};
+QImage ReadThumbnailEntry(QIODevice* entry, const std::string& path,
+                          int64_t mtime, int box) {
   const QString uri = QString::fromStdString(FileUri(path));
   const QString time = QString::number(mtime);
   const QString uri_key = QStringLiteral("Thumb::URI");
   const QString time_key = QStringLiteral("Thumb::MTime");
-  QImageReader reader(&file, "png");
+  QImageReader reader(entry, "png");
+  // An entry larger than its folder's box was not written for it: not
+  // decoded, however large it says it is.
+  const QSize declared = reader.size();
+  if (!declared.isValid() || declared.width() > box ||
+      declared.height() > box) {
+    return {};
+  }
   // The tags written before the pixels show a stale entry without decoding
   // it; tags after the pixels are checked once it is decoded.
   const QString early_uri = reader.text(uri_key);
@@ -132,8 +135,20 @@ QImage ThumbnailCache::Find(const std::string& path, int64_t mtime,
     return {};
   }
   QImage image = reader.read();
-  if (image.text(uri_key) != uri || image.text(time_key) != time) return {};
+  if (image.isNull() || image.width() > box || image.height() > box ||
+      image.text(uri_key) != uri || image.text(time_key) != time) {
+    return {};
+  }
   return image;
+}
+
+QImage ThumbnailCache::Find(const std::string& path, int64_t mtime,
+                            int size) const {
+  const std::string entry = EntryPath(path, size);
+  if (entry.empty()) return {};
+  QFile file(QString::fromStdString(entry));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return ReadThumbnailEntry(&file, path, mtime, BoxOf(size));
 }
 
 bool ThumbnailCache::Store(const std::string& path, int64_t mtime,
@@ -186,20 +201,39 @@ QImage LoadThumbnail(const std::string& path, int size,
   QByteArray bytes;
   int64_t read_mtime = 0;
   if (!ReadPictureFile(path, &bytes, &read_mtime)) return {};
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer);
-  reader.setAutoTransform(true);
-  const QSize original = reader.size();
-  const int box = size <= kNormalSize ? kNormalSize : kLargeSize;
-  if (original.isValid() &&
-      (original.width() > box || original.height() > box)) {
-    reader.setScaledSize(original.scaled(box, box, Qt::KeepAspectRatio));
-  }
-  const QImage thumbnail = reader.read();
+  QSize original;
+  const QImage thumbnail = DecodeThumbnail(bytes, BoxOf(size), &original);
   if (thumbnail.isNull()) return {};  // nothing goes to the cache
   cache.Store(path, read_mtime, original, thumbnail, size);
   return Squeezed(thumbnail, size);
+}
+
+QImage DecodeThumbnail(const QByteArray& bytes, int box, QSize* original) {
+  if (box <= 0) return {};
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  reader.setAutoTransform(true);
+  *original = reader.size();
+  const auto fitted = [box](QSize size) {
+    // A picture far wider than high keeps a pixel of height.
+    return size.scaled(box, box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+  };
+  if (original->isValid() &&
+      (original->width() > box || original->height() > box)) {
+    reader.setScaledSize(fitted(*original));
+  }
+  QImage thumbnail = reader.read();
+  if (thumbnail.isNull()) return {};
+  // A decoder that gave more than it said: squeezed all the same, so that
+  // no entry is larger than its box.
+  if (thumbnail.width() > box || thumbnail.height() > box) {
+    thumbnail =
+        thumbnail.scaled(fitted(thumbnail.size()), Qt::IgnoreAspectRatio,
+                         Qt::SmoothTransformation);
+  }
+  return thumbnail;
 }
 
 }  // namespace vellumix

@@ -5,6 +5,7 @@
 #ifndef VELLUMIX_COVERS_THUMBNAIL_CACHE_H_
 #define VELLUMIX_COVERS_THUMBNAIL_CACHE_H_
 
+#include <QIODevice>
 #include <QImage>
 #include <cstdint>
 #include <string>
@@ -25,7 +26,7 @@ class ThumbnailCache {
   std::string EntryPath(const std::string& path, int size) const;
 
   // The cached thumbnail of the picture at `path`, modified at `mtime`
-  // (seconds), when it still matches and holds at least `size` pixels each
+  // (seconds), when it still matches and fits the box of `size` each
   // way; null otherwise.
   QImage Find(const std::string& path, int64_t mtime, int size) const;
 
@@ -38,6 +39,19 @@ class ThumbnailCache {
  private:
   std::string folder_;
 };
+
+// The thumbnail that a cache entry read from `entry` holds for the picture
+// at `path`, modified at `mtime`: null when its tags name another picture
+// or time, or when it is larger than `box` (the folder's 128 or 256) either
+// way, as no entry of that folder is; such an entry is not decoded.
+QImage ReadThumbnailEntry(QIODevice* entry, const std::string& path,
+                          int64_t mtime, int box);
+
+// The thumbnail of a picture file's bytes that goes to the cache: decoded
+// to fit a `box` square, the aspect kept, at least a pixel each way;
+// `original` is the size the file gives, invalid when it gives none. Null
+// when the bytes are no picture.
+QImage DecodeThumbnail(const QByteArray& bytes, int box, QSize* original);
 
 // The picture at `path` squeezed into a `size` square, the aspect not kept,
 // as LoadPictureBitmap gives it: from `cache` when it holds it, else

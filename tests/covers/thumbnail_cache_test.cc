@@ -169,6 +169,37 @@ class ThumbnailCacheTest : public QObject {
     QVERIFY(qRed(CentreOf(LoadThumbnail(cover, 120, *cache_))) > 200);
   }
 
+  // An entry larger than its folder's box was not written for it, whatever
+  // its tags say: it is not decoded, and a new one replaces it.
+  void AnEntryLargerThanItsBoxIsNotUsed() {
+    const std::string cover = home_->MakeFile(
+        "m/A/folder.jpg",
+        testing::EncodedPicture(QSize(300, 300), Qt::red, "JPG"));
+    SetModified(cover, 1700000000);
+    QImage blue(129, 40, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    blue.setText(QStringLiteral("Thumb::URI"),
+                 QString::fromStdString(FileUri(cover)));
+    blue.setText(QStringLiteral("Thumb::MTime"), QStringLiteral("1700000000"));
+    const QString entry = QString::fromStdString(cache_->EntryPath(cover, 120));
+    QDir().mkpath(QFileInfo(entry).absolutePath());
+    QVERIFY(blue.save(entry, "PNG"));
+    QVERIFY(cache_->Find(cover, 1700000000, 120).isNull());
+    QVERIFY(qRed(CentreOf(LoadThumbnail(cover, 120, *cache_))) > 200);
+    QCOMPARE(QImageReader(entry).size(), QSize(128, 128));
+  }
+
+  // However narrow the picture, its thumbnail keeps a pixel each way.
+  void AStripOfAPictureStillGetsAThumbnail() {
+    const std::string strip = home_->MakeFile(
+        "m/A/folder.png",
+        testing::EncodedPicture(QSize(2000, 3), Qt::red, "PNG"));
+    QCOMPARE(LoadThumbnail(strip, 120, *cache_).size(), QSize(120, 120));
+    QCOMPARE(QImageReader(QString::fromStdString(cache_->EntryPath(strip, 120)))
+                 .size(),
+             QSize(128, 1));
+  }
+
   void BrokenPicturesWriteNothing() {
     const std::string cover = home_->MakeFile("m/A/folder.jpg", "not a jpeg");
     QVERIFY(LoadThumbnail(cover, 120, *cache_).isNull());
