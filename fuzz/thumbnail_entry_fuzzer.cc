@@ -1,0 +1,125 @@
+// A cache entry of the shared thumbnail cache as any program may have left
+// it: a PNG of a size the input gives, with text chunks (tEXt, zTXt, iTXt)
+// that the input writes before or after the pixels, checked against the
+// picture it should stand for. A leading flag takes the rest as the whole
+// file instead.
+#include <QBuffer>
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "covers/thumbnail_cache.h"
+
+namespace {
+
+constexpr char kPicture[] = "/m/Abba - Gold/folder.jpg";
+constexpr int64_t kMtime = 1700000000;
+
+uint32_t Crc(const QByteArray& bytes) {
+  static uint32_t table[256];
+  if (table[1] == 0) {
+    for (uint32_t n = 0; n < 256; ++n) {
+      uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
+      table[n] = c;
+    }
+  }
+  uint32_t c = 0xffffffffu;
+  for (const char byte : bytes) {
+    c = table[(c ^ static_cast<uint8_t>(byte)) & 0xff] ^ (c >> 8);
+  }
+  return c ^ 0xffffffffu;
+}
+
+void AppendNumber(QByteArray* bytes, uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    bytes->append(static_cast<char>((value >> shift) & 0xff));
+  }
+}
+
+// A chunk with its length and check sum, as a PNG holds it.
+QByteArray Chunk(const char* type, const QByteArray& data) {
+  QByteArray body = QByteArray(type) + data;
+  QByteArray chunk;
+  AppendNumber(&chunk, static_cast<uint32_t>(data.size()));
+  chunk += body;
+  AppendNumber(&chunk, Crc(body));
+  return chunk;
+}
+
+// One text chunk from a spec: a selector byte (its kind and whether it
+// goes before the pixels), then "keyword\0text".
+QByteArray TextChunk(const QByteArray& spec, bool* early) {
+  if (spec.isEmpty()) return {};
+  const uint8_t selector = static_cast<uint8_t>(spec[0]);
+  *early = (selector & 4) != 0;
+  const QByteArray rest = spec.mid(1);
+  const qsizetype nul = rest.indexOf('\0');
+  const QByteArray keyword = nul < 0 ? rest : rest.left(nul);
+  const QByteArray text = nul < 0 ? QByteArray() : rest.mid(nul + 1);
+  switch (selector % 3) {
+    case 0:
+      return Chunk("tEXt", keyword + '\0' + text);
+    case 1:  // a zlib stream: qCompress without its length prefix
+      return Chunk("zTXt", keyword + '\0' + '\0' + qCompress(text).mid(4));
+    default:
+      return Chunk("iTXt", keyword + '\0' + (selector & 8 ? '\1' : '\0') +
+                               '\0' + QByteArray("en") + '\0' + '\0' +
+                               (selector & 8 ? qCompress(text).mid(4) : text));
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QGuiApplication app(*argc, *argv);
+  QImageReader::setAllocationLimit(64);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 3) return 0;
+  const int box = (data[2] & 1) ? 256 : 128;
+  const QByteArray rest(reinterpret_cast<const char*>(data) + 3,
+                        static_cast<qsizetype>(size - 3));
+  QByteArray png;
+  if (data[2] & 0x80) {
+    png = rest;
+  } else {
+    // Up to a pixel over twice the box, so that the size checks are met.
+    QImage pixels(1 + data[0] * 2 % 513, 1 + data[1] * 2 % 513,
+                  QImage::Format_RGB32);
+    pixels.fill(0xff336699u);
+    QBuffer encoded(&png);
+    encoded.open(QIODevice::WriteOnly);
+    pixels.save(&encoded, "PNG", 100);  // fastest, not smallest
+    QByteArray early, late;
+    for (const QByteArray& spec : rest.split('\n')) {
+      bool before = false;
+      const QByteArray chunk = TextChunk(spec, &before);
+      (before ? early : late) += chunk;
+    }
+    constexpr qsizetype kAfterHeader = 8 + 25;  // signature, IHDR
+    constexpr qsizetype kEnd = 12;              // IEND
+    png.insert(png.size() - kEnd, late);
+    png.insert(kAfterHeader, early);
+  }
+  QBuffer entry(&png);
+  entry.open(QIODevice::ReadOnly);
+  const QImage image =
+      vellumix::ReadThumbnailEntry(&entry, kPicture, kMtime, box);
+  if (image.isNull()) return 0;
+  // What is taken is an entry of this picture, at this time, in its box.
+  if (image.width() > box || image.height() > box ||
+      image.text(QStringLiteral("Thumb::URI")) !=
+          QString::fromStdString(vellumix::FileUri(kPicture)) ||
+      image.text(QStringLiteral("Thumb::MTime")) != QString::number(kMtime)) {
+    __builtin_trap();
+  }
+  return 0;
+}
