@@ -15,26 +15,11 @@
 
 #include "covers/picture.h"
 #include "covers/thumbnail_cache.h"
+#include "png_check_sum.h"
 
 namespace {
 
 constexpr int kMostPixelsMade = 1 << 16;
-
-uint32_t Crc(const QByteArray& bytes) {
-  static uint32_t table[256];
-  if (table[1] == 0) {
-    for (uint32_t n = 0; n < 256; ++n) {
-      uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-      table[n] = c;
-    }
-  }
-  uint32_t c = 0xffffffffu;
-  for (const char byte : bytes) {
-    c = table[(c ^ static_cast<uint8_t>(byte)) & 0xff] ^ (c >> 8);
-  }
-  return c ^ 0xffffffffu;
-}
 
 void PutBigEndian(QByteArray* bytes, qsizetype at, uint32_t value) {
   for (int i = 0; i < 4; ++i) {
@@ -68,7 +53,7 @@ QByteArray Declaring(uint32_t width, uint32_t height, bool png) {
   if (png) {  // IHDR's data at 16, its check sum after it
     PutBigEndian(&bytes, 16, width);
     PutBigEndian(&bytes, 20, height);
-    PutBigEndian(&bytes, 29, Crc(bytes.mid(12, 17)));
+    PutBigEndian(&bytes, 29, vellumix::fuzz::PngCheckSum(bytes.mid(12, 17)));
   } else {
     PutLittleEndian(&bytes, 18, width);
     PutLittleEndian(&bytes, 22, height);

@@ -13,27 +13,12 @@
 #include <string>
 
 #include "covers/thumbnail_cache.h"
+#include "png_check_sum.h"
 
 namespace {
 
 constexpr char kPicture[] = "/m/Abba - Gold/folder.jpg";
 constexpr int64_t kMtime = 1700000000;
-
-uint32_t Crc(const QByteArray& bytes) {
-  static uint32_t table[256];
-  if (table[1] == 0) {
-    for (uint32_t n = 0; n < 256; ++n) {
-      uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-      table[n] = c;
-    }
-  }
-  uint32_t c = 0xffffffffu;
-  for (const char byte : bytes) {
-    c = table[(c ^ static_cast<uint8_t>(byte)) & 0xff] ^ (c >> 8);
-  }
-  return c ^ 0xffffffffu;
-}
 
 void AppendNumber(QByteArray* bytes, uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) {
@@ -47,7 +32,7 @@ QByteArray Chunk(const char* type, const QByteArray& data) {
   QByteArray chunk;
   AppendNumber(&chunk, static_cast<uint32_t>(data.size()));
   chunk += body;
-  AppendNumber(&chunk, Crc(body));
+  AppendNumber(&chunk, vellumix::fuzz::PngCheckSum(body));
   return chunk;
 }
 
