@@ -36,13 +36,13 @@ QByteArray Chunk(const char* type, const QByteArray& data) {
   return chunk;
 }
 
-// One text chunk from a spec: a selector byte (its kind and whether it
+// One text chunk from its description: a selector byte (its kind and whether it
 // goes before the pixels), then "keyword\0text".
-QByteArray TextChunk(const QByteArray& spec, bool* early) {
-  if (spec.isEmpty()) return {};
-  const uint8_t selector = static_cast<uint8_t>(spec[0]);
+QByteArray TextChunk(const QByteArray& described, bool* early) {
+  if (described.isEmpty()) return {};
+  const uint8_t selector = static_cast<uint8_t>(described[0]);
   *early = (selector & 4) != 0;
-  const QByteArray rest = spec.mid(1);
+  const QByteArray rest = described.mid(1);
   const qsizetype nul = rest.indexOf('\0');
   const QByteArray keyword = nul < 0 ? rest : rest.left(nul);
   const QByteArray text = nul < 0 ? QByteArray() : rest.mid(nul + 1);
@@ -84,9 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     encoded.open(QIODevice::WriteOnly);
     pixels.save(&encoded, "PNG", 100);  // fastest, not smallest
     QByteArray early, late;
-    for (const QByteArray& spec : rest.split('\n')) {
+    for (const QByteArray& described : rest.split('\n')) {
       bool before = false;
-      const QByteArray chunk = TextChunk(spec, &before);
+      const QByteArray chunk = TextChunk(described, &before);
       (before ? early : late) += chunk;
     }
     constexpr qsizetype kAfterHeader = 8 + 25;  // signature, IHDR
