@@ -38,30 +38,22 @@ QStringList Texts(const ContentsModel* model) {
 
 }  // namespace
 
-class BrowseWindowTest : public QObject {
+class BrowseWindowTest : public QObject, public testing::WindowFixture {
   Q_OBJECT
 
  private Q_SLOTS:
   void init() {
-    home_ = std::make_unique<testing::TestHome>();
-    store_ = std::make_unique<SettingsStore>("vellumix");
-    prompter_ = testing::FakePrompter();
-    shell_ = testing::FakeShell();
-    Write(*store_, "Version", 117);
+    SetUp();
+    Configure();
     Write(*store_, "SchemeAlbum", 1);
-    store_->ReplaceList(SettingsList::kFormats, {"*.mp3"});
-    store_->ReplaceList(SettingsList::kPaths, {home_->Path("music")});
-    home_->MakeFile("music/Nirvana/Nevermind/01 - Teen Spirit.mp3");
-    home_->MakeFile("music/Nirvana/Nevermind/02 - In Bloom.mp3");
+    MakeMusic({"Nirvana/Nevermind/01 - Teen Spirit.mp3",
+               "Nirvana/Nevermind/02 - In Bloom.mp3"});
     home_->MakeFile("music/Nirvana/Nevermind/folder.jpg",
                     testing::EncodedPicture(QSize(40, 30), Qt::red));
-    home_->MakeFile("music/Nirvana/Bleach/01 - Blew.mp3");
-    home_->MakeFile("music/Cream/Wheels/01 - White Room.mp3");
+    MakeMusic(
+        {"Nirvana/Bleach/01 - Blew.mp3", "Cream/Wheels/01 - White Room.mp3"});
   }
-  void cleanup() {
-    window_.reset();
-    home_.reset();
-  }
+  void cleanup() { TearDown(); }
 
   void SelectingAnAlbumListsItsTracks_data() {
     QTest::addColumn<int>("scheme");
@@ -754,25 +746,6 @@ class BrowseWindowTest : public QObject {
     QCOMPARE(window_->status_panes()->Text(kListCountPart),
              QStringLiteral("Files : 0"));
   }
-
- private:
-  void SelectAlbum(const std::string& name) {
-    AlbumTreeView* tree = window_->album_tree();
-    tree->SelectItem(tree->tree_model()->AlbumIndex(
-        window_->album_store()->FindAlbum(name)));
-  }
-
-  void Start() {
-    window_ = testing::StartProgram(&shell_, &prompter_);
-    QVERIFY(window_);
-    QVERIFY(testing::WaitForLibrary(window_.get()));
-  }
-
-  std::unique_ptr<testing::TestHome> home_;
-  std::unique_ptr<SettingsStore> store_;
-  testing::FakeShell shell_;
-  testing::FakePrompter prompter_;
-  std::unique_ptr<MainWindow> window_;
 };
 
 }  // namespace vellumix

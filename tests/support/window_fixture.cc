@@ -3,9 +3,15 @@
 #include <QBuffer>
 #include <QImage>
 #include <QSignalSpy>
+#include <QTest>
+#include <optional>
 
+#include "app/album_tree_view.h"
 #include "app/playback_commands.h"
 #include "app/startup.h"
+#include "library/album_store.h"
+#include "library/library_loader.h"
+#include "support/settings_values.h"
 
 namespace vellumix::testing {
 
@@ -40,6 +46,70 @@ std::string EncodedPicture(QSize size, QColor color, const char* format) {
   buffer.open(QIODevice::WriteOnly);
   image.save(&buffer, format);
   return bytes.toStdString();
+}
+
+void WindowFixture::SetUp() {
+  home_ = std::make_unique<TestHome>();
+  store_ = std::make_unique<SettingsStore>("vellumix");
+  shell_ = FakeShell();
+  prompter_ = FakePrompter();
+  clock_ = FakeClock();
+  plan_ = StartPlan();
+}
+
+void WindowFixture::Configure(std::vector<std::string> formats) {
+  Write(*store_, "Version", 117);
+  store_->ReplaceList(SettingsList::kFormats, formats);
+  store_->ReplaceList(SettingsList::kPaths, {home_->Path("music")});
+}
+
+void WindowFixture::KeepCoverSearchesLocal() const {
+  for (const char* server :
+       {"MusicBrainzServer", "CoverArtServer", "DeezerServer"}) {
+    std::string address = "http://127.0.0.1:1";
+    store_->SettingAccess(Access::kWrite, server, &address);
+  }
+}
+
+void WindowFixture::MakeMusic(
+    std::initializer_list<std::string_view> files) const {
+  for (std::string_view file : files) {
+    home_->MakeFile("music/" + std::string(file));
+  }
+}
+
+void WindowFixture::TearDown() {
+  window_.reset();
+  store_.reset();
+  home_.reset();
+}
+
+void WindowFixture::Launch(std::vector<std::string> arguments) {
+  window_ = StartProgram(&shell_, &prompter_, std::move(arguments),
+                         plan_.fake_clock ? &clock_ : nullptr);
+}
+
+void WindowFixture::Start() {
+  Launch();
+  QVERIFY(window_);
+  if (plan_.ready != Ready::kWindow) {
+    std::optional<QSignalSpy> indexed;
+    if (plan_.ready == Ready::kTrackIndex) {
+      indexed.emplace(window_->loader(), &LibraryLoader::trackIndexWritten);
+    }
+    QVERIFY(WaitForLibrary(window_.get()));
+    if (indexed && indexed->isEmpty()) QVERIFY(indexed->wait(5000));
+  }
+  if (plan_.exposed) {
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  }
+}
+
+void WindowFixture::SelectAlbum(const std::string& name) const {
+  AlbumTreeView* tree = window_->album_tree();
+  tree->SelectItem(
+      tree->tree_model()->AlbumIndex(window_->album_store()->FindAlbum(name)));
 }
 
 }  // namespace vellumix::testing
