@@ -59,29 +59,22 @@ std::vector<std::string> Blocks(const std::string& page) {
 
 }  // namespace
 
-class ExportWindowTest : public QObject {
+class ExportWindowTest : public QObject, public testing::WindowFixture {
   Q_OBJECT
 
  private Q_SLOTS:
   void init() {
-    home_ = std::make_unique<testing::TestHome>();
-    store_ = std::make_unique<SettingsStore>("vellumix");
-    prompter_ = FakePrompter();
-    shell_ = testing::FakeShell();
-    Write(*store_, "Version", 117);
+    SetUp();
+    Configure();
+    plan_.ready = Ready::kTrackIndex;
     Write(*store_, "SchemeAlbum", 1);
-    store_->ReplaceList(SettingsList::kFormats, {"*.mp3"});
-    store_->ReplaceList(SettingsList::kPaths, {home_->Path("music")});
     home_->MakeFile("music/Nirvana/Nevermind/01 - Smells Like Teen Spirit.mp3",
                     "spirit");
     home_->MakeFile("music/Nirvana/Nevermind/02 - Title - Live.mp3", "live");
     home_->MakeFile("music/Nirvana/Bleach/01 - Blew.mp3", "blew");
     home_->MakeFile("music/Cream/Wheels/01 - White Room.mp3", "room");
   }
-  void cleanup() {
-    window_.reset();
-    home_.reset();
-  }
+  void cleanup() { TearDown(); }
 
   void CreatePlaylistNamesAndPlaysIt_data() {
     QTest::addColumn<QString>("chosen");
@@ -380,7 +373,7 @@ class ExportWindowTest : public QObject {
         QCoreApplication::processEvents();
         if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
       });
-      window_ = testing::StartProgram(&shell_, &prompter_);
+      Launch();
       QTRY_COMPARE_WITH_TIMEOUT(prompter_.prompts.size(), size_t{1}, 5000);
     } else {
       Start();
@@ -466,32 +459,11 @@ class ExportWindowTest : public QObject {
   }
 
  private:
-  void SelectAlbum(const std::string& name) {
-    AlbumTreeView* tree = window_->album_tree();
-    tree->SelectItem(tree->tree_model()->AlbumIndex(
-        window_->album_store()->FindAlbum(name)));
-  }
-
-  // Returns once the library and its track index are ready.
-  void Start() {
-    window_ = testing::StartProgram(&shell_, &prompter_);
-    QVERIFY(window_);
-    QSignalSpy indexed(window_->loader(), &LibraryLoader::trackIndexWritten);
-    QVERIFY(testing::WaitForLibrary(window_.get()));
-    if (indexed.isEmpty()) QVERIFY(indexed.wait(5000));
-  }
-
   bool WaitForWork() {
     if (!window_->exports()->busy()) return false;
     QSignalSpy finished(window_->exports(), &ExportCommands::workFinished);
     return finished.wait(5000);
   }
-
-  std::unique_ptr<testing::TestHome> home_;
-  std::unique_ptr<SettingsStore> store_;
-  testing::FakeShell shell_;
-  testing::FakePrompter prompter_;
-  std::unique_ptr<MainWindow> window_;
 };
 
 }  // namespace vellumix
