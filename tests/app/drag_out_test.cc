@@ -69,26 +69,22 @@ QStringList LocalFiles(const QMimeData* data) {
 
 }  // namespace
 
-class DragOutTest : public QObject {
+class DragOutTest : public QObject, public testing::WindowFixture {
   Q_OBJECT
 
  private Q_SLOTS:
   void init() {
-    home_ = std::make_unique<testing::TestHome>();
-    store_ = std::make_unique<SettingsStore>("vellumix");
-    prompter_ = testing::FakePrompter();
-    shell_ = testing::FakeShell();
-    Write(*store_, "Version", 117);
+    SetUp();
+    Configure();
+    plan_.exposed = true;
     Write(*store_, "SchemeAlbum", 1);
-    store_->ReplaceList(SettingsList::kFormats, {"*.mp3"});
-    store_->ReplaceList(SettingsList::kPaths, {home_->Path("music")});
     // Made out of order: the listing order must not decide.
     home_->MakeFile(std::string(kHits) + "/10 - Zehn.mp3");
     home_->MakeFile(std::string(kHits) + "/01 - Schrei nach Liebe.mp3");
     home_->MakeFile(std::string(kHits) + "/02 - Zwei.mp3");
     home_->MakeFile(std::string(kHits) + "/notes.txt");
-    home_->MakeFile("music/Die Ärzte/Debil/01 - Paul.mp3");
-    home_->MakeFile("music/Cream/Wheels/01 - White Room.mp3");
+    MakeMusic(
+        {"Die Ärzte/Debil/01 - Paul.mp3", "Cream/Wheels/01 - White Room.mp3"});
     // The URLs below are written out; the home's own part needs no escape.
     const std::string home = home_->Path("").substr(
         0, home_->Path("").size() - 1);  // without its '/'
@@ -96,10 +92,7 @@ class DragOutTest : public QObject {
     QVERIFY(QByteArray::fromStdString(home).toPercentEncoding("/") ==
             QByteArray::fromStdString(home));
   }
-  void cleanup() {
-    window_.reset();
-    home_.reset();
-  }
+  void cleanup() { TearDown(); }
 
   void TwoThumbnailsDragAsTheirTracksInOrder() {
     Start();
@@ -220,19 +213,6 @@ class DragOutTest : public QObject {
   }
 
  private:
-  void Start() {
-    window_ = testing::StartProgram(&shell_, &prompter_);
-    QVERIFY(window_);
-    QVERIFY(testing::WaitForLibrary(window_.get()));
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-  }
-
-  std::unique_ptr<testing::TestHome> home_;
-  std::unique_ptr<SettingsStore> store_;
-  testing::FakeShell shell_;
-  testing::FakePrompter prompter_;
-  std::unique_ptr<MainWindow> window_;
   std::string base_;
 };
 
