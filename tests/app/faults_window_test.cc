@@ -27,27 +27,17 @@
 
 namespace vellumix {
 
-class FaultsWindowTest : public QObject {
+class FaultsWindowTest : public QObject, public testing::WindowFixture {
   Q_OBJECT
 
  private Q_SLOTS:
   void init() {
-    home_ = std::make_unique<testing::TestHome>();
-    store_ = std::make_unique<SettingsStore>("vellumix");
-    shell_ = testing::FakeShell();
-    prompter_ = testing::FakePrompter();
-    testing::Write(*store_, "Version", 117);
-    store_->ReplaceList(SettingsList::kFormats, {"*.mp3"});
-    store_->ReplaceList(SettingsList::kPaths, {home_->Path("music")});
-    home_->MakeFile("music/A - One/01.mp3");
-    home_->MakeFile("music/A - One/02.mp3");
-    home_->MakeFile("music/B - Two/01.mp3");
-    home_->MakeFile("music/B - Two/02.mp3");
+    SetUp();
+    Configure();
+    MakeMusic({"A - One/01.mp3", "A - One/02.mp3", "B - Two/01.mp3",
+               "B - Two/02.mp3"});
   }
-  void cleanup() {
-    window_.reset();
-    home_.reset();
-  }
+  void cleanup() { TearDown(); }
 
   void AQueueThatCannotBeWrittenIsNotHandedOver() {
     Start();
@@ -204,24 +194,10 @@ class FaultsWindowTest : public QObject {
     return lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
   }
 
-  void Start() {
-    window_ = testing::StartProgram(&shell_, &prompter_);
-    QVERIFY(window_);
-    QVERIFY(testing::WaitForLibrary(window_.get()));
-  }
-
   void Select(const std::string& name) {
-    AlbumTreeView* tree = window_->album_tree();
-    tree->SelectItem(tree->tree_model()->AlbumIndex(
-        window_->album_store()->FindAlbum(name)));
+    SelectAlbum(name);
     window_->contents_view()->clearSelection();
   }
-
-  std::unique_ptr<testing::TestHome> home_;
-  std::unique_ptr<SettingsStore> store_;
-  testing::FakeShell shell_;
-  testing::FakePrompter prompter_;
-  std::unique_ptr<MainWindow> window_;
 };
 
 }  // namespace vellumix
