@@ -34,16 +34,14 @@ void Wheel(QWidget* widget, int delta) {
 
 }  // namespace
 
-class CoverTest : public QObject {
+class CoverTest : public QObject, public testing::WindowFixture {
   Q_OBJECT
 
  private Q_SLOTS:
   void init() {
-    home_ = std::make_unique<testing::TestHome>();
-    store_ = std::make_unique<SettingsStore>("vellumix");
-    Write(*store_, "Version", 117);
-    store_->ReplaceList(SettingsList::kFormats, {"*.mp3"});
-    store_->ReplaceList(SettingsList::kPaths, {home_->Path("music")});
+    SetUp();
+    Configure();
+    plan_.exposed = true;
     home_->MakeFile("music/A - Covered/01.mp3");
     home_->MakeFile("music/A - Covered/folder.jpg",
                     testing::EncodedPicture(QSize(500, 500), Qt::green));
@@ -51,10 +49,7 @@ class CoverTest : public QObject {
     home_->MakeFile("music/B - Broken/folder.jpg", "no picture");
     home_->MakeFile("music/C - Bare/01.mp3");
   }
-  void cleanup() {
-    window_.reset();
-    home_.reset();
-  }
+  void cleanup() { TearDown(); }
 
   void TextsAndDocking() {
     QCOMPARE(CoverSizeText({500, 500}, 200),
@@ -238,26 +233,11 @@ class CoverTest : public QObject {
   }
 
  private:
-  void Start() {
-    window_ = testing::StartProgram(&shell_, &prompter_);
-    QVERIFY(window_);
-    QVERIFY(testing::WaitForLibrary(window_.get()));
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-  }
-
   // Selects the album and waits until its cover, if any, has been read.
   void Select(const std::string& name) {
-    AlbumTreeView* tree = window_->album_tree();
-    tree->SelectItem(tree->tree_model()->AlbumIndex(
-        window_->album_store()->FindAlbum(name)));
+    SelectAlbum(name);
     QTRY_VERIFY(!window_->cover()->loading());
   }
-
-  std::unique_ptr<testing::TestHome> home_;
-  std::unique_ptr<SettingsStore> store_;
-  testing::FakeShell shell_;
-  testing::FakePrompter prompter_;
-  std::unique_ptr<MainWindow> window_;
 };
 
 }  // namespace vellumix
