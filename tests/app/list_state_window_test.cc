@@ -44,39 +44,26 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-class ListStateWindowTest : public QObject {
+class ListStateWindowTest : public QObject, public testing::WindowFixture {
   Q_OBJECT
 
  private Q_SLOTS:
   void init() {
-    home_ = std::make_unique<testing::TestHome>();
-    store_ = std::make_unique<SettingsStore>("vellumix");
-    prompter_ = testing::FakePrompter();
-    shell_ = testing::FakeShell();
+    SetUp();
+    Configure();
+    KeepCoverSearchesLocal();
+    plan_.exposed = true;
     shell_.player.found = true;  // else "Unknown player" may come later
-    Write(*store_, "Version", 117);
     Write(*store_, "SchemeAlbum", 1);
-    store_->ReplaceList(SettingsList::kFormats, {"*.mp3"});
-    store_->ReplaceList(SettingsList::kPaths, {home_->Path("music")});
-    // No cover search leaves the machine.
-    for (const char* server :
-         {"MusicBrainzServer", "CoverArtServer", "DeezerServer"}) {
-      std::string address = "http://127.0.0.1:1";
-      store_->SettingAccess(Access::kWrite, server, &address);
-    }
-    home_->MakeFile("music/Nirvana/Bleach/01 - Blew.mp3");
-    home_->MakeFile("music/Nirvana/In Utero/01 - Serve.mp3");
-    home_->MakeFile("music/Nirvana/Nevermind/01 - Teen Spirit.mp3");
-    home_->MakeFile("music/Nirvana/Nevermind/02 - In Bloom.mp3");
-    home_->MakeFile("music/Beatles/Help/01 - Help.mp3");
-    home_->MakeFile("music/Beatles/Help/02 - Yesterday.mp3");
+    MakeMusic(
+        {"Nirvana/Bleach/01 - Blew.mp3", "Nirvana/In Utero/01 - Serve.mp3",
+         "Nirvana/Nevermind/01 - Teen Spirit.mp3",
+         "Nirvana/Nevermind/02 - In Bloom.mp3", "Beatles/Help/01 - Help.mp3",
+         "Beatles/Help/02 - Yesterday.mp3"});
     home_->MakeFile("music/Beatles/Help/folder.jpg",
                     testing::EncodedPicture(QSize(40, 40), Qt::red, "JPG"));
   }
-  void cleanup() {
-    window_.reset();
-    home_.reset();
-  }
+  void cleanup() { TearDown(); }
 
   void AClickBelowTheTreeKeepsTheList_data() {
     QTest::addColumn<int>("key");
@@ -344,26 +331,6 @@ class ListStateWindowTest : public QObject {
     }
     QVERIFY(!cover->picture().isNull());
   }
-
- private:
-  void Start() {
-    window_ = testing::StartProgram(&shell_, &prompter_);
-    QVERIFY(window_);
-    QVERIFY(testing::WaitForLibrary(window_.get()));
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-  }
-
-  void SelectAlbum(const std::string& name) {
-    AlbumTreeView* tree = window_->album_tree();
-    tree->SelectItem(tree->tree_model()->AlbumIndex(
-        window_->album_store()->FindAlbum(name)));
-  }
-
-  std::unique_ptr<testing::TestHome> home_;
-  std::unique_ptr<SettingsStore> store_;
-  testing::FakeShell shell_;
-  testing::FakePrompter prompter_;
-  std::unique_ptr<MainWindow> window_;
 };
 
 }  // namespace vellumix
