@@ -19,16 +19,13 @@
 
 namespace vellumix {
 
-class BlockingPicturesTest : public QObject {
+class BlockingPicturesTest : public QObject, public testing::WindowFixture {
   Q_OBJECT
 
  private Q_SLOTS:
   void init() {
-    home_ = std::make_unique<testing::TestHome>();
-    store_ = std::make_unique<SettingsStore>("vellumix");
-    testing::Write(*store_, "Version", 117);
-    store_->ReplaceList(SettingsList::kFormats, {"*.mp3"});
-    store_->ReplaceList(SettingsList::kPaths, {home_->Path("music")});
+    SetUp();
+    Configure();
     // More blocking pictures than the thumbnails have threads, sorted first.
     watchdog_ = std::make_unique<testing::FifoWatchdog>(
         std::chrono::milliseconds(6000));
@@ -47,7 +44,7 @@ class BlockingPicturesTest : public QObject {
   void cleanup() {
     window_.reset();
     watchdog_.reset();  // after the window, which a blocked read would hold
-    home_.reset();
+    TearDown();
   }
 
   void ThumbnailsComeAndTheProgramEndsDespiteBlockingPictures() {
@@ -78,12 +75,12 @@ class BlockingPicturesTest : public QObject {
     Start();
     QElapsedTimer selecting;
     selecting.start();
-    Select("A1");
+    SelectAlbum("A1");
     QVERIFY(selecting.elapsed() < 2000);
     QTRY_VERIFY(!window_->cover()->loading());
     QVERIFY(window_->cover()->cover_window() == nullptr);
     QCOMPARE(window_->status_panes()->Text(kCoverPart), QString());
-    Select("Z1");
+    SelectAlbum("Z1");
     QTRY_VERIFY(window_->cover()->cover_window() != nullptr);
     QCOMPARE(window_->status_panes()->Text(kCoverPart),
              QStringLiteral("50 x 50  (200)"));
@@ -92,32 +89,15 @@ class BlockingPicturesTest : public QObject {
 
   void ALateCoverOfAnAlbumLeftIsNotShown() {
     Start();
-    Select("Z1");
-    Select("A2");  // before Z1's picture has come
+    SelectAlbum("Z1");
+    SelectAlbum("A2");  // before Z1's picture has come
     QTRY_VERIFY(!window_->cover()->loading());
     QTest::qWait(50);
     QVERIFY(window_->cover()->cover_window() == nullptr);
   }
 
  private:
-  void Start() {
-    window_ = testing::StartProgram(&shell_, &prompter_);
-    QVERIFY(window_);
-    QVERIFY(testing::WaitForLibrary(window_.get()));
-  }
-
-  void Select(const std::string& name) {
-    AlbumTreeView* tree = window_->album_tree();
-    tree->SelectItem(tree->tree_model()->AlbumIndex(
-        window_->album_store()->FindAlbum(name)));
-  }
-
-  std::unique_ptr<testing::TestHome> home_;
-  std::unique_ptr<SettingsStore> store_;
   std::unique_ptr<testing::FifoWatchdog> watchdog_;
-  testing::FakeShell shell_;
-  testing::FakePrompter prompter_;
-  std::unique_ptr<MainWindow> window_;
 };
 
 }  // namespace vellumix
