@@ -80,36 +80,27 @@ std::vector<std::string> ByteOwners(const std::string& index) {
 
 }  // namespace
 
-class AlbumListsWindowTest : public QObject {
+class AlbumListsWindowTest : public QObject, public testing::WindowFixture {
   Q_OBJECT
 
  private Q_SLOTS:
   void init() {
-    home_ = std::make_unique<testing::TestHome>();
-    store_ = std::make_unique<SettingsStore>("vellumix");
-    prompter_ = testing::FakePrompter();
-    shell_ = testing::FakeShell();
-    clock_ = testing::FakeClock();
+    SetUp();
+    Configure();
+    plan_.ready = Ready::kTrackIndex;
+    plan_.fake_clock = true;
     clock_.file_time = SystemClock().FileTimeNow();
     shell_.player = {true, "vlc %U", "VLC media player", "vlc"};
-    Write(*store_, "Version", 117);
     Write(*store_, "SchemeAlbum", 0);
     Write(*store_, "ThumbShow", 0);
-    store_->ReplaceList(SettingsList::kFormats, {"*.mp3"});
-    store_->ReplaceList(SettingsList::kPaths, {home_->Path("music")});
     store_->ReplaceList(SettingsList::kSpecial, {"# OST"});
-    home_->MakeFile(
-        "music/Nirvana/1991 - Nevermind/01 - Smells Like Teen Spirit.mp3");
-    home_->MakeFile("music/Nirvana/1991 - Nevermind/02 - In Bloom.mp3");
-    home_->MakeFile("music/Beatles/Help/01 - Help.mp3");
-    home_->MakeFile("music/Beatles/Help/02 - Yesterday.mp3");
-    home_->MakeFile("music/# OST/Heat/01 Main Title.mp3");
-    home_->MakeFile("music/Band/Live.2003/01 - Intro.mp3");
+    MakeMusic({"Nirvana/1991 - Nevermind/01 - Smells Like Teen Spirit.mp3",
+               "Nirvana/1991 - Nevermind/02 - In Bloom.mp3",
+               "Beatles/Help/01 - Help.mp3", "Beatles/Help/02 - Yesterday.mp3",
+               "# OST/Heat/01 Main Title.mp3",
+               "Band/Live.2003/01 - Intro.mp3"});
   }
-  void cleanup() {
-    window_.reset();
-    home_.reset();
-  }
+  void cleanup() { TearDown(); }
 
   void LatestWidensAndRemembersTheWeeks() {
     // The folders were made just now; the clock says ten days later.
@@ -695,20 +686,6 @@ class AlbumListsWindowTest : public QObject {
   }
 
  private:
-  void Start() {
-    window_ = testing::StartProgram(&shell_, &prompter_, {"vellumix"}, &clock_);
-    QVERIFY(window_);
-    QSignalSpy indexed(window_->loader(), &LibraryLoader::trackIndexWritten);
-    QVERIFY(testing::WaitForLibrary(window_.get()));
-    if (indexed.isEmpty()) QVERIFY(indexed.wait(5000));
-  }
-
-  void SelectAlbum(const char* name) {
-    AlbumTreeView* tree = window_->album_tree();
-    tree->SelectItem(tree->tree_model()->AlbumIndex(
-        window_->album_store()->FindAlbum(name)));
-  }
-
   // Random tracks, by the command or by `run`, listed and played.
   void DrawRandomTracks(const std::function<void()>& run = {}) {
     QSignalSpy listed(window_->album_lists(),
@@ -727,13 +704,6 @@ class AlbumListsWindowTest : public QObject {
     if (!listed.wait(5000)) qWarning("no search result");
     return window_->contents_view()->contents();
   }
-
-  std::unique_ptr<testing::TestHome> home_;
-  std::unique_ptr<SettingsStore> store_;
-  testing::FakeShell shell_;
-  testing::FakePrompter prompter_;
-  testing::FakeClock clock_;
-  std::unique_ptr<MainWindow> window_;
 };
 
 }  // namespace vellumix
