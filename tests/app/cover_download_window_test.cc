@@ -55,18 +55,15 @@ QComboBox* SourcesOf(QWidget* dialog) {
 
 }  // namespace
 
-class CoverDownloadWindowTest : public QObject {
+class CoverDownloadWindowTest : public QObject, public testing::WindowFixture {
   Q_OBJECT
 
  private Q_SLOTS:
   void init() {
-    shell_ = testing::FakeShell();
-    home_ = std::make_unique<testing::TestHome>();
+    SetUp();
+    Configure();
+    plan_.exposed = true;
     server_ = std::make_unique<testing::LocalHttpServer>();
-    store_ = std::make_unique<SettingsStore>("vellumix");
-    Write(*store_, "Version", 117);
-    store_->ReplaceList(SettingsList::kFormats, {"*.mp3"});
-    store_->ReplaceList(SettingsList::kPaths, {home_->Path("music")});
     for (const auto& [name, value] :
          {std::pair{"MusicBrainzServer", server_->address()},
           std::pair{"CoverArtServer", server_->address() + "/caa"},
@@ -91,12 +88,11 @@ class CoverDownloadWindowTest : public QObject {
   void cleanup() {
     window_.reset();
     server_.reset();
-    store_.reset();
-    home_.reset();
+    TearDown();
   }
 
   void AltGFindsTheCoverAndEnterSavesIt() {
-    Start();
+    StartAtTheAlbum();
     QVERIFY(window_->cover()->cover_window() == nullptr);
     QString title, progress_state;
     bool shown = false;
@@ -130,7 +126,7 @@ class CoverDownloadWindowTest : public QObject {
     HttpReply silent;
     silent.kind = HttpReply::Kind::kSilent;
     server_->Route("/ws/2/release-group/", silent);
-    Start();
+    StartAtTheAlbum();
     QVERIFY(window_->cover()->cover_window() != nullptr);
     QString status;
     testing::WhenModal([&](QWidget* modal) {
@@ -152,7 +148,7 @@ class CoverDownloadWindowTest : public QObject {
     silent.kind = HttpReply::Kind::kSilent;
     server_->Route("/ws/2/release-group/", silent);
     server_->Route("/deezer/search/album", silent);
-    Start();
+    StartAtTheAlbum();
     QStringList sources_seen;
     bool still_open = false;
     const auto switch_to = [&](int entry) {
@@ -209,7 +205,7 @@ class CoverDownloadWindowTest : public QObject {
     const std::string tiny =
         testing::EncodedPicture(QSize(50, 50), Qt::blue, "PNG");
     server_->Route("/tiny.png", Answer(200, "image/png", tiny));
-    Start();
+    StartAtTheAlbum();
     QStringList entries;
     bool shown = false;
     testing::WhenModal([&](QWidget* modal) {
@@ -336,7 +332,7 @@ class CoverDownloadWindowTest : public QObject {
         break;
       }
     }
-    Start();
+    StartAtTheAlbum();
     // The track index is written; nothing else goes there while we swap.
     if (fault == 4)
       QTRY_VERIFY(
@@ -370,7 +366,7 @@ class CoverDownloadWindowTest : public QObject {
   void NoMatchOffersTheSite() {
     server_->Route("/ws/2/release-group/",
                    Answer(200, "application/json", "{\"release-groups\":[]}"));
-    Start();
+    StartAtTheAlbum();
     QString link_text;
     testing::WhenModal([&](QWidget* modal) {
       WaitForStatus(modal, QStringLiteral("No match found"));
@@ -386,24 +382,15 @@ class CoverDownloadWindowTest : public QObject {
   }
 
  private:
-  void Start() {
-    window_ = testing::StartProgram(&shell_, &prompter_);
-    QVERIFY(window_);
-    QVERIFY(testing::WaitForLibrary(window_.get()));
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-    AlbumTreeView* tree = window_->album_tree();
-    tree->SelectItem(tree->tree_model()->AlbumIndex(
-        window_->album_store()->FindAlbum(kAlbum)));
+  // Starts the program with the album selected and its cover read.
+  void StartAtTheAlbum() {
+    Start();
+    SelectAlbum(kAlbum);
     QCOMPARE(window_->browse()->current_album_folder(), folder_);
     QTRY_VERIFY(!window_->cover()->loading());
   }
 
-  std::unique_ptr<testing::TestHome> home_;
   std::unique_ptr<testing::LocalHttpServer> server_;
-  std::unique_ptr<SettingsStore> store_;
-  testing::FakeShell shell_;
-  testing::FakePrompter prompter_;
-  std::unique_ptr<MainWindow> window_;
   std::string folder_;
   std::string picture_;
 };
