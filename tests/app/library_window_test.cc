@@ -41,22 +41,17 @@ QStringList Children(const QModelIndex& index) {
 
 }  // namespace
 
-class LibraryWindowTest : public QObject {
+class LibraryWindowTest : public QObject, public testing::WindowFixture {
   Q_OBJECT
 
  private Q_SLOTS:
   void init() {
-    home_ = std::make_unique<testing::TestHome>();
-    store_ = std::make_unique<SettingsStore>("vellumix");
-    prompter_ = testing::FakePrompter();
-    Write(*store_, "Version", 117);
+    SetUp();
+    Configure({"*.mp3", "*.flac"}, {});
+    plan_.ready = Ready::kWindow;
     Write(*store_, "Startup", 1);
-    store_->ReplaceList(SettingsList::kFormats, {"*.mp3", "*.flac"});
   }
-  void cleanup() {
-    window_.reset();
-    home_.reset();
-  }
+  void cleanup() { TearDown(); }
 
   void ScanFillsStoreTreeAndIndex() {
     MakeAlbum("music/Nirvana - Nevermind", "01 - a.mp3");
@@ -415,17 +410,6 @@ class LibraryWindowTest : public QObject {
     home_->MakeFile(folder + "/" + track);
   }
 
-  void SetRoots(std::initializer_list<const char*> roots) {
-    std::vector<std::string> paths;
-    for (const char* root : roots) paths.push_back(home_->Path(root));
-    store_->ReplaceList(SettingsList::kPaths, paths);
-  }
-
-  void Start() {
-    window_ = testing::StartProgram(&shell_, &prompter_);
-    QVERIFY(window_);
-  }
-
   // Starts the program and returns the Configuration page that the end of
   // its scan opened, -1 for none.
   int OpenedPage() {
@@ -437,17 +421,11 @@ class LibraryWindowTest : public QObject {
       if (dialog) dialog->reject();
     });
     window_.reset();
-    window_ = testing::StartProgram(&shell_, &prompter_);
+    Launch();
     if (!window_) return -1;
     if (!QTest::qWaitFor([&] { return page != 0; }, 5000)) return 0;
     return page;
   }
-
-  std::unique_ptr<testing::TestHome> home_;
-  std::unique_ptr<SettingsStore> store_;
-  testing::FakeShell shell_;
-  testing::FakePrompter prompter_;
-  std::unique_ptr<MainWindow> window_;
 };
 
 }  // namespace vellumix

@@ -57,10 +57,17 @@ void WindowFixture::SetUp() {
   plan_ = StartPlan();
 }
 
-void WindowFixture::Configure(std::vector<std::string> formats) {
+void WindowFixture::Configure(std::vector<std::string> formats,
+                              std::initializer_list<const char*> roots) const {
   Write(*store_, "Version", 117);
   store_->ReplaceList(SettingsList::kFormats, formats);
-  store_->ReplaceList(SettingsList::kPaths, {home_->Path("music")});
+  if (roots.size() > 0) SetRoots(roots);
+}
+
+void WindowFixture::SetRoots(std::initializer_list<const char*> roots) const {
+  std::vector<std::string> paths;
+  for (const char* root : roots) paths.push_back(home_->Path(root));
+  store_->ReplaceList(SettingsList::kPaths, paths);
 }
 
 void WindowFixture::KeepCoverSearchesLocal() const {

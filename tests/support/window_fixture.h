@@ -56,8 +56,11 @@ class WindowFixture {
   // A fresh home, settings store and fakes, and the default plan.
   void SetUp();
   // The settings of a finished first run that reads the files of `formats`
-  // below the home's music/ folder.
-  void Configure(std::vector<std::string> formats = {"*.mp3"});
+  // below `roots`, folders of the home; no roots, no list of them.
+  void Configure(std::vector<std::string> formats = {"*.mp3"},
+                 std::initializer_list<const char*> roots = {"music"}) const;
+  // The library's roots: these folders of the home.
+  void SetRoots(std::initializer_list<const char*> roots) const;
   // No cover search leaves the machine: its servers are a closed port.
   void KeepCoverSearchesLocal() const;
   // Makes each file (empty) below the home's music/ folder.
