@@ -53,20 +53,12 @@ void ClickDialogButton(QWidget* modal, int id) {
 
 }  // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public QObject, public testing::WindowFixture {
   Q_OBJECT
 
  private Q_SLOTS:
-  void init() {
-    home_ = std::make_unique<testing::TestHome>();
-    store_ = std::make_unique<SettingsStore>("vellumix");
-    shell_ = testing::FakeShell();
-    prompter_ = testing::FakePrompter();
-  }
-  void cleanup() {
-    window_.reset();
-    home_.reset();
-  }
+  void init() { SetUp(); }
+  void cleanup() { TearDown(); }
 
   void FirstStartShowsTheDialogBeforeTheWindow() {
     int page_at_dialog = 0;
@@ -89,7 +81,7 @@ class MainWindowTest : public QObject {
                             : -1;
       ClickDialogButton(modal, ConfigurationDialog::kCancelButton);
     });
-    Start({"vellumix"});
+    Launch();
     QVERIFY(window_);
     QCOMPARE(page_at_dialog, 1910);
     // No root folder yet: the user is sent to the Paths page.
@@ -118,7 +110,7 @@ class MainWindowTest : public QObject {
     QFETCH(int, button);
     testing::WhenModal(
         [button](QWidget* modal) { ClickDialogButton(modal, button); });
-    Start({"vellumix"});
+    Launch();
     QVERIFY(!window_);
     QVERIFY(!AnyMainWindow());
     QVERIFY(!QDir(QString::fromStdString(store_->MakerFolder())).exists());
@@ -129,7 +121,7 @@ class MainWindowTest : public QObject {
     testing::WhenModal([](QWidget* modal) {
       ClickDialogButton(modal, ConfigurationDialog::kUninstallButton);
     });
-    Start({"vellumix"});
+    Launch();
     QVERIFY(!window_);
     QVERIFY(!AnyMainWindow());
     QCOMPARE(prompter_.prompts.size(), size_t{2});
@@ -192,10 +184,9 @@ class MainWindowTest : public QObject {
   }
 
   void MissingPlacementFallsBackToTheFirstRunOne() {
-    Write(*store_, "Version", 117);
+    ConfigureOneAlbum();
     Write(*store_, "Xpos", 40);
-    AddMusic();
-    Start({"vellumix"});
+    Launch();
     QVERIFY(window_);
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     QCOMPARE(window_->frameGeometry(), QRect(125, 120, 750, 560));
@@ -322,28 +313,20 @@ class MainWindowTest : public QObject {
   }
 
  private:
-  void Start(std::vector<std::string> arguments) {
-    window_ = testing::StartProgram(&shell_, &prompter_, std::move(arguments));
-  }
-
-  void AddMusic() {
-    home_->MakeFile("music/Artist - Album/01 - Song.mp3");
-    store_->ReplaceList(SettingsList::kPaths, {home_->Path("music")});
-    store_->ReplaceList(SettingsList::kFormats, {"*.mp3"});
+  // A finished first run with one album.
+  void ConfigureOneAlbum() {
+    Configure();
+    MakeMusic({"Artist - Album/01 - Song.mp3"});
   }
 
   // A start after a finished first run.
   void StartConfigured(std::vector<std::string> arguments,
                        QRect placement = QRect(10, 10, 600, 450)) {
-    Write(*store_, "Version", 117);
+    ConfigureOneAlbum();
     Write(*store_, "SavePos", 1);
-    Write(*store_, "Xpos", placement.x());
-    Write(*store_, "Ypos", placement.y());
-    Write(*store_, "Xsize", placement.width());
-    Write(*store_, "Ysize", placement.height());
+    WritePlacement(placement);
     Write(*store_, "xSep", 200);
-    AddMusic();
-    Start(std::move(arguments));
+    Launch(std::move(arguments));
     QVERIFY(window_);
   }
 
@@ -359,12 +342,6 @@ class MainWindowTest : public QObject {
     }
     QFAIL("no such menu item");
   }
-
-  std::unique_ptr<testing::TestHome> home_;
-  std::unique_ptr<SettingsStore> store_;
-  testing::FakeShell shell_;
-  testing::FakePrompter prompter_;
-  std::unique_ptr<MainWindow> window_;
 };
 
 }  // namespace vellumix

@@ -70,6 +70,13 @@ void WindowFixture::SetRoots(std::initializer_list<const char*> roots) const {
   store_->ReplaceList(SettingsList::kPaths, paths);
 }
 
+void WindowFixture::WritePlacement(QRect placement) const {
+  Write(*store_, "Xpos", placement.x());
+  Write(*store_, "Ypos", placement.y());
+  Write(*store_, "Xsize", placement.width());
+  Write(*store_, "Ysize", placement.height());
+}
+
 void WindowFixture::KeepCoverSearchesLocal() const {
   for (const char* server :
        {"MusicBrainzServer", "CoverArtServer", "DeezerServer"}) {

@@ -3,6 +3,7 @@
 #define VELLUMIX_TESTS_SUPPORT_WINDOW_FIXTURE_H_
 
 #include <QColor>
+#include <QRect>
 #include <QSize>
 #include <initializer_list>
 #include <memory>
@@ -61,6 +62,8 @@ class WindowFixture {
                  std::initializer_list<const char*> roots = {"music"}) const;
   // The library's roots: these folders of the home.
   void SetRoots(std::initializer_list<const char*> roots) const;
+  // The window's saved place and size.
+  void WritePlacement(QRect placement) const;
   // No cover search leaves the machine: its servers are a closed port.
   void KeepCoverSearchesLocal() const;
   // Makes each file (empty) below the home's music/ folder.
