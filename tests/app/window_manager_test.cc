@@ -21,70 +21,62 @@
 
 namespace vellumix {
 
-class WindowManagerTest : public QObject {
+class WindowManagerTest : public QObject, public testing::WindowFixture {
   Q_OBJECT
 
  private Q_SLOTS:
-  void init() { home_ = std::make_unique<testing::TestHome>(); }
-  void cleanup() { home_.reset(); }
+  void init() { SetUp(); }
+  void cleanup() { TearDown(); }
 
   void SavedPlacementSurvivesRuns() {
-    const SettingsStore store = Configure(QRect(40, 30, 640, 480));
-    testing::Write(store, "SavePos", 1);
+    ConfigurePlaced(QRect(40, 30, 640, 480));
+    testing::Write(*store_, "SavePos", 1);
+    plan_ = {Ready::kWindow, true};
     for (int run = 0; run < 3; ++run) {
-      testing::FakeShell shell;
-      testing::FakePrompter prompter;
-      std::unique_ptr<MainWindow> window =
-          testing::StartProgram(&shell, &prompter);
-      QVERIFY(window);
-      QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-      QTRY_VERIFY_WITH_TIMEOUT(!window->windowHandle()->frameMargins().isNull(),
-                               10000);
-      QTRY_COMPARE_WITH_TIMEOUT(window->frameGeometry().size(), QSize(640, 480),
-                                10000);
-      window->RunCommand(kExit);
-      QCOMPARE(testing::Number(store, "Xsize"), 640);
-      QCOMPARE(testing::Number(store, "Ysize"), 480);
+      shell_ = testing::FakeShell();
+      prompter_ = testing::FakePrompter();
+      Start();
+      QTRY_VERIFY_WITH_TIMEOUT(
+          !window_->windowHandle()->frameMargins().isNull(), 10000);
+      QTRY_COMPARE_WITH_TIMEOUT(window_->frameGeometry().size(),
+                                QSize(640, 480), 10000);
+      window_->RunCommand(kExit);
+      QCOMPARE(testing::Number(*store_, "Xsize"), 640);
+      QCOMPARE(testing::Number(*store_, "Ysize"), 480);
+      window_.reset();
     }
   }
 
   void ACoverShownDuringADialogStaysBelowIt() {
     // "Show album covers" ticked in the Options dialog shows the cover at
     // once; it must not hide the dialog's buttons.
-    const SettingsStore store = Configure(QRect(40, 30, 900, 700));
-    testing::Write(store, "PicSize", 400);
+    ConfigurePlaced(QRect(40, 30, 900, 700));
+    testing::Write(*store_, "PicSize", 400);
     home_->MakeFile("music/Artist - Album/folder.jpg",
                     testing::EncodedPicture(QSize(50, 50), Qt::red, "JPG"));
-    testing::FakeShell shell;
-    testing::FakePrompter prompter;
-    std::unique_ptr<MainWindow> window =
-        testing::StartProgram(&shell, &prompter);
-    QVERIFY(window);
-    QVERIFY(testing::WaitForLibrary(window.get()));
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    AlbumTreeView* tree = window->album_tree();
-    tree->SelectItem(tree->tree_model()->AlbumIndex(
-        window->album_store()->FindAlbum("Artist - Album")));
-    QTRY_VERIFY(window->cover()->cover_window() != nullptr);
-    const std::string folder = window->browse()->current_album_folder();
+    plan_.exposed = true;
+    Start();
+    SelectAlbum("Artist - Album");
+    QTRY_VERIFY(window_->cover()->cover_window() != nullptr);
+    const std::string folder = window_->browse()->current_album_folder();
     bool checked = false, dialog_on_top = false;
     // A loaded machine under the sanitizers can take seconds to frame a
     // window; the waits allow for it.
     constexpr int kWaitMs = 20000;
-    QTimer::singleShot(0, window.get(), [&] {
+    QTimer::singleShot(0, window_.get(), [&] {
       QWidget* dialog = QApplication::activeModalWidget();
       if (dialog == nullptr) return;
       // The dialog is up and framed before the cover comes.
       const bool shown = QTest::qWaitForWindowExposed(dialog, kWaitMs);
       QTest::qWait(200);
-      window->cover()->ShowAlbumCover(folder);
+      window_->cover()->ShowAlbumCover(folder);
       if (shown &&
           QTest::qWaitFor(
-              [&] { return window->cover()->cover_window() != nullptr; },
+              [&] { return window_->cover()->cover_window() != nullptr; },
               kWaitMs) &&
-          QTest::qWaitForWindowExposed(window->cover()->cover_window(),
+          QTest::qWaitForWindowExposed(window_->cover()->cover_window(),
                                        kWaitMs)) {
-        QWidget* cover = window->cover()->cover_window();
+        QWidget* cover = window_->cover()->cover_window();
         const QRect both = cover->frameGeometry() & dialog->frameGeometry();
         checked = !both.isEmpty();
         dialog_on_top = QTest::qWaitFor(
@@ -96,31 +88,26 @@ class WindowManagerTest : public QObject {
       }
       dialog->close();
     });
-    window->RunCommand(kOptions);
+    window_->RunCommand(kOptions);
     QVERIFY2(checked, "the cover and the dialog do not overlap");
     QVERIFY(dialog_on_top);
-    window->RunCommand(kExit);
+    window_->RunCommand(kExit);
   }
 
   void ARandomAlbumFromTheTrayBringsItsCoverWithTheWindow() {
-    const SettingsStore store = Configure(QRect(40, 30, 900, 700));
+    ConfigurePlaced(QRect(40, 30, 900, 700));
     home_->MakeFile("music/Artist - Album/folder.jpg",
                     testing::EncodedPicture(QSize(50, 50), Qt::red, "JPG"));
-    testing::FakeShell shell;
-    testing::FakePrompter prompter;
-    std::unique_ptr<MainWindow> window =
-        testing::StartProgram(&shell, &prompter);
-    QVERIFY(window);
-    QVERIFY(testing::WaitForLibrary(window.get()));
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    plan_.exposed = true;
+    Start();
     constexpr int kWaitMs = 20000;
     // Minimised into the tray: this desktop has none, so the window leaves
     // the screen as it would for one.
-    window->showMinimized();
-    QTRY_VERIFY_WITH_TIMEOUT(!window->windowHandle()->isExposed(), kWaitMs);
-    window->hide();
-    CoverDisplay* cover = window->cover();
-    window->RunCommand(kRandomAlbum);
+    window_->showMinimized();
+    QTRY_VERIFY_WITH_TIMEOUT(!window_->windowHandle()->isExposed(), kWaitMs);
+    window_->hide();
+    CoverDisplay* cover = window_->cover();
+    window_->RunCommand(kRandomAlbum);
     QTRY_VERIFY_WITH_TIMEOUT(cover->cover_popup() != nullptr, kWaitMs);
     QVERIFY(QTest::qWaitForWindowExposed(cover->cover_popup(), kWaitMs));
     // Only the popup is on the desktop, not the cover of the list.
@@ -130,8 +117,8 @@ class WindowManagerTest : public QObject {
                 cover->cover_window()->frameGeometry().center()) !=
                 cover->cover_window()->windowHandle());
     cover->ClosePopup();
-    window->RunCommand(kRestore);
-    QVERIFY(QTest::qWaitForWindowExposed(window.get(), kWaitMs));
+    window_->RunCommand(kRestore);
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get(), kWaitMs));
     QTRY_VERIFY_WITH_TIMEOUT(cover->cover_window() != nullptr, kWaitMs);
     QWidget* shown = cover->cover_window();
     QVERIFY(QTest::qWaitForWindowExposed(shown, kWaitMs));
@@ -142,25 +129,16 @@ class WindowManagerTest : public QObject {
                  shown->windowHandle();
         },
         kWaitMs));
-    window->RunCommand(kExit);
+    window_->RunCommand(kExit);
   }
 
  private:
   // A configured user with one album, the window placed at `placement`.
-  SettingsStore Configure(QRect placement) {
-    SettingsStore store("vellumix");
-    testing::Write(store, "Version", 117);
-    testing::Write(store, "Xpos", placement.x());
-    testing::Write(store, "Ypos", placement.y());
-    testing::Write(store, "Xsize", placement.width());
-    testing::Write(store, "Ysize", placement.height());
-    home_->MakeFile("music/Artist - Album/01 - Song.mp3");
-    store.ReplaceList(SettingsList::kPaths, {home_->Path("music")});
-    store.ReplaceList(SettingsList::kFormats, {"*.mp3"});
-    return store;
+  void ConfigurePlaced(QRect placement) {
+    Configure();
+    WritePlacement(placement);
+    MakeMusic({"Artist - Album/01 - Song.mp3"});
   }
-
-  std::unique_ptr<testing::TestHome> home_;
 };
 
 }  // namespace vellumix
