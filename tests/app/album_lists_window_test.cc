@@ -40,15 +40,8 @@
 namespace vellumix {
 namespace {
 
+using testing::Texts;
 using testing::Write;
-
-QStringList Texts(const ContentsModel* model) {
-  QStringList texts;
-  for (int row = 0; row < model->size(); ++row) {
-    texts << model->data(model->index(row)).toString();
-  }
-  return texts;
-}
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -85,10 +78,7 @@ class AlbumListsWindowTest : public QObject, public testing::WindowFixture {
 
  private Q_SLOTS:
   void init() {
-    SetUp();
-    Configure();
-    plan_.ready = Ready::kTrackIndex;
-    plan_.fake_clock = true;
+    SetUp({.ready = Ready::kTrackIndex, .fake_clock = true});
     clock_.file_time = SystemClock().FileTimeNow();
     shell_.player = {true, "vlc %U", "VLC media player", "vlc"};
     Write(*store_, "SchemeAlbum", 0);

@@ -25,7 +25,6 @@ class BlockingPicturesTest : public QObject, public testing::WindowFixture {
  private Q_SLOTS:
   void init() {
     SetUp();
-    Configure();
     // More blocking pictures than the thumbnails have threads, sorted first.
     watchdog_ = std::make_unique<testing::FifoWatchdog>(
         std::chrono::milliseconds(6000));

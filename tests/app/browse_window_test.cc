@@ -24,19 +24,9 @@
 #include "support/window_fixture.h"
 
 namespace vellumix {
-namespace {
 
+using testing::Texts;
 using testing::Write;
-
-QStringList Texts(const ContentsModel* model) {
-  QStringList texts;
-  for (int row = 0; row < model->size(); ++row) {
-    texts << model->data(model->index(row)).toString();
-  }
-  return texts;
-}
-
-}  // namespace
 
 class BrowseWindowTest : public QObject, public testing::WindowFixture {
   Q_OBJECT
@@ -44,7 +34,6 @@ class BrowseWindowTest : public QObject, public testing::WindowFixture {
  private Q_SLOTS:
   void init() {
     SetUp();
-    Configure();
     Write(*store_, "SchemeAlbum", 1);
     MakeMusic({"Nirvana/Nevermind/01 - Teen Spirit.mp3",
                "Nirvana/Nevermind/02 - In Bloom.mp3"});

@@ -60,9 +60,7 @@ class CoverDownloadWindowTest : public QObject, public testing::WindowFixture {
 
  private Q_SLOTS:
   void init() {
-    SetUp();
-    Configure();
-    plan_.exposed = true;
+    SetUp({.exposed = true});
     server_ = std::make_unique<testing::LocalHttpServer>();
     for (const auto& [name, value] :
          {std::pair{"MusicBrainzServer", server_->address()},

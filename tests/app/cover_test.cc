@@ -39,9 +39,7 @@ class CoverTest : public QObject, public testing::WindowFixture {
 
  private Q_SLOTS:
   void init() {
-    SetUp();
-    Configure();
-    plan_.exposed = true;
+    SetUp({.exposed = true});
     home_->MakeFile("music/A - Covered/01.mp3");
     home_->MakeFile("music/A - Covered/folder.jpg",
                     testing::EncodedPicture(QSize(500, 500), Qt::green));

@@ -74,9 +74,7 @@ class DragOutTest : public QObject, public testing::WindowFixture {
 
  private Q_SLOTS:
   void init() {
-    SetUp();
-    Configure();
-    plan_.exposed = true;
+    SetUp({.exposed = true});
     Write(*store_, "SchemeAlbum", 1);
     // Made out of order: the listing order must not decide.
     home_->MakeFile(std::string(kHits) + "/10 - Zehn.mp3");

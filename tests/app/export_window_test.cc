@@ -64,9 +64,7 @@ class ExportWindowTest : public QObject, public testing::WindowFixture {
 
  private Q_SLOTS:
   void init() {
-    SetUp();
-    Configure();
-    plan_.ready = Ready::kTrackIndex;
+    SetUp({.ready = Ready::kTrackIndex});
     Write(*store_, "SchemeAlbum", 1);
     home_->MakeFile("music/Nirvana/Nevermind/01 - Smells Like Teen Spirit.mp3",
                     "spirit");

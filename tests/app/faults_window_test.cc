@@ -33,7 +33,6 @@ class FaultsWindowTest : public QObject, public testing::WindowFixture {
  private Q_SLOTS:
   void init() {
     SetUp();
-    Configure();
     MakeMusic({"A - One/01.mp3", "A - One/02.mp3", "B - Two/01.mp3",
                "B - Two/02.mp3"});
   }

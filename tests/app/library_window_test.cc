@@ -46,7 +46,7 @@ class LibraryWindowTest : public QObject, public testing::WindowFixture {
 
  private Q_SLOTS:
   void init() {
-    SetUp();
+    SetUpFirstRun();
     Configure({"*.mp3", "*.flac"}, {});
     plan_.ready = Ready::kWindow;
     Write(*store_, "Startup", 1);

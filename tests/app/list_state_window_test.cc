@@ -49,10 +49,8 @@ class ListStateWindowTest : public QObject, public testing::WindowFixture {
 
  private Q_SLOTS:
   void init() {
-    SetUp();
-    Configure();
+    SetUp({.exposed = true});
     KeepCoverSearchesLocal();
-    plan_.exposed = true;
     shell_.player.found = true;  // else "Unknown player" may come later
     Write(*store_, "SchemeAlbum", 1);
     MakeMusic(

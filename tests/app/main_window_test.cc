@@ -57,7 +57,7 @@ class MainWindowTest : public QObject, public testing::WindowFixture {
   Q_OBJECT
 
  private Q_SLOTS:
-  void init() { SetUp(); }
+  void init() { SetUpFirstRun(); }
   void cleanup() { TearDown(); }
 
   void FirstStartShowsTheDialogBeforeTheWindow() {

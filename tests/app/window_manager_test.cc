@@ -25,7 +25,7 @@ class WindowManagerTest : public QObject, public testing::WindowFixture {
   Q_OBJECT
 
  private Q_SLOTS:
-  void init() { SetUp(); }
+  void init() { SetUpFirstRun(); }
   void cleanup() { TearDown(); }
 
   void SavedPlacementSurvivesRuns() {

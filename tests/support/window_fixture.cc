@@ -48,13 +48,27 @@ std::string EncodedPicture(QSize size, QColor color, const char* format) {
   return bytes.toStdString();
 }
 
-void WindowFixture::SetUp() {
+QStringList Texts(const ContentsModel* model) {
+  QStringList texts;
+  for (int row = 0; row < model->size(); ++row) {
+    texts << model->data(model->index(row)).toString();
+  }
+  return texts;
+}
+
+void WindowFixture::SetUpFirstRun() {
   home_ = std::make_unique<TestHome>();
   store_ = std::make_unique<SettingsStore>("vellumix");
   shell_ = FakeShell();
   prompter_ = FakePrompter();
   clock_ = FakeClock();
   plan_ = StartPlan();
+}
+
+void WindowFixture::SetUp(StartPlan plan) {
+  SetUpFirstRun();
+  Configure();
+  plan_ = plan;
 }
 
 void WindowFixture::Configure(std::vector<std::string> formats,

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QRect>
 #include <QSize>
+#include <QStringList>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "library/contents.h"
 #include "settings/settings.h"
 #include "support/fake_clock.h"
 #include "support/fake_prompter.h"
@@ -39,6 +41,9 @@ bool RunAndHandOver(MainWindow* window, int id);
 std::string EncodedPicture(QSize size, QColor color,
                            const char* format = "PNG");
 
+// The texts of the list's rows, in order.
+QStringList Texts(const ContentsModel* model);
+
 // What a window test holds: its own home and settings file, the fakes, and
 // the program it starts. A test class derives from it next to QObject,
 // calls SetUp() from init() and TearDown() from cleanup().
@@ -54,8 +59,12 @@ class WindowFixture {
     bool fake_clock = false;
   };
 
-  // A fresh home, settings store and fakes, and the default plan.
-  void SetUp();
+  // A fresh home, settings store and fakes, and the default plan: the
+  // program's first run.
+  void SetUpFirstRun();
+  // The same, with the settings Configure() writes, and `plan`.
+  void SetUp(StartPlan plan);
+  void SetUp() { SetUp(StartPlan()); }
   // The settings of a finished first run that reads the files of `formats`
   // below `roots`, folders of the home; no roots, no list of them.
   void Configure(std::vector<std::string> formats = {"*.mp3"},
