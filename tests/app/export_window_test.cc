@@ -16,6 +16,7 @@
 #include "app/work_progress.h"
 #include "library/album_store.h"
 #include "library/library_loader.h"
+#include "support/collection.h"
 #include "support/failing_disk.h"
 #include "support/fake_prompter.h"
 #include "support/fake_shell.h"
@@ -26,6 +27,7 @@
 namespace vellumix {
 namespace {
 
+using testing::Count;
 using testing::FakePrompter;
 using testing::ReadFile;
 using testing::Write;
@@ -34,15 +36,6 @@ QStringList Entries(const std::string& folder) {
   return QDir(QString::fromStdString(folder))
       .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                  QDir::Name);
-}
-
-int Count(const std::string& text, const std::string& pattern) {
-  int count = 0;
-  for (size_t at = text.find(pattern); at != std::string::npos;
-       at = text.find(pattern, at + pattern.size())) {
-    ++count;
-  }
-  return count;
 }
 
 // A page's album blocks, each from its rule to the next.
@@ -355,11 +348,7 @@ class ExportWindowTest : public QObject, public testing::WindowFixture {
     for (int k = 0; k < albums; ++k) {
       char folder[64];
       std::snprintf(folder, sizeof folder, "many/Band %02d/Album", k);
-      const int tracks = k == 0 ? 25 : 10;
-      for (int t = 1; t <= tracks; ++t) {
-        home_->MakeFile(std::string(folder) + "/" + std::to_string(10 + t) +
-                        " - Song.mp3");
-      }
+      testing::MakeTracks(*home_, folder, 11, k == 0 ? 25 : 10, " - Song.mp3");
       if (k != 2) {
         home_->MakeFile(std::string(folder) + "/folder.jpg",
                         "cover " + std::to_string(k));

@@ -7,27 +7,20 @@
 #include <QTest>
 #include <atomic>
 
+#include "support/collection.h"
 #include "support/failing_disk.h"
 #include "support/test_home.h"
 
 namespace vellumix {
 namespace {
 
+using testing::Count;
 using testing::ReadFile;
 
 constexpr char kHead[] =
     "<HTML>\r\n<HEAD><head><meta http-equiv=\"Content-Type\" "
     "content=\"text/html; charset=utf-8\"></HEAD>\r\n<BODY>\r\n";
 constexpr char kEnd[] = "</TABLE>\r\n</BODY>\r\n</HTML>";
-
-int Count(const std::string& text, const std::string& pattern) {
-  int count = 0;
-  for (size_t at = text.find(pattern); at != std::string::npos;
-       at = text.find(pattern, at + pattern.size())) {
-    ++count;
-  }
-  return count;
-}
 
 bool Exists(const std::string& path) {
   struct stat info;
@@ -218,12 +211,8 @@ class ListExportTest : public QObject {
 
   void TracksOfTheAlbumsOwnFormat() {
     HtmlExportPlan plan = Plan("out");
-    for (int i = 1; i <= 25; ++i) {
-      home_->MakeFile("m/big/" + std::to_string(100 + i) + " - Song.FLAC");
-    }
-    for (int i = 1; i <= 10; ++i) {
-      home_->MakeFile("m/small/" + std::to_string(10 + i) + " - Tune.mp3");
-    }
+    testing::MakeTracks(*home_, "m/big", 101, 25, " - Song.FLAC");
+    testing::MakeTracks(*home_, "m/small", 11, 10, " - Tune.mp3");
     home_->MakeFile("m/small/notes.txt");
     home_->MakeFolder("m/small/extra.mp3");  // a folder is no track
     plan.albums.push_back({"Big", home_->Path("m/big"), "*.flac"});
