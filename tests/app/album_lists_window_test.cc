@@ -28,8 +28,6 @@
 #include "common/random.h"
 #include "library/album_store.h"
 #include "library/library_files.h"
-#include "library/library_loader.h"
-#include "support/fake_clock.h"
 #include "support/fake_prompter.h"
 #include "support/fake_shell.h"
 #include "support/fifo_watchdog.h"

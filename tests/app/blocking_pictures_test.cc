@@ -9,7 +9,6 @@
 #include "app/cover_display.h"
 #include "app/main_window.h"
 #include "app/status_panes.h"
-#include "library/album_store.h"
 #include "support/fake_prompter.h"
 #include "support/fake_shell.h"
 #include "support/fifo_watchdog.h"

@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/album_tree_view.h"
 #include "app/browse_controller.h"
 #include "app/contents_view.h"
 #include "app/cover_display.h"
@@ -22,7 +21,6 @@
 #include "app/status_panes.h"
 #include "dialogs/cover_download_dialog.h"
 #include "dialogs/hyperlink.h"
-#include "library/album_store.h"
 #include "library/album_tree_model.h"
 #include "support/fake_prompter.h"
 #include "support/fake_shell.h"

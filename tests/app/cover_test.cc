@@ -12,7 +12,6 @@
 #include "app/startup.h"
 #include "app/status_panes.h"
 #include "dialogs/configuration_dialog.h"
-#include "library/album_store.h"
 #include "support/fake_prompter.h"
 #include "support/fake_shell.h"
 #include "support/settings_values.h"

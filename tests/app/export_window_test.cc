@@ -15,7 +15,6 @@
 #include "app/status_panes.h"
 #include "app/work_progress.h"
 #include "library/album_store.h"
-#include "library/library_loader.h"
 #include "support/collection.h"
 #include "support/failing_disk.h"
 #include "support/fake_prompter.h"

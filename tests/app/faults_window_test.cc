@@ -11,13 +11,11 @@
 #include <QTest>
 
 #include "app/album_list_commands.h"
-#include "app/album_tree_view.h"
 #include "app/commands.h"
 #include "app/contents_view.h"
 #include "app/main_window.h"
 #include "app/quit_signals.h"
 #include "app/status_panes.h"
-#include "library/album_store.h"
 #include "support/failing_disk.h"
 #include "support/fake_prompter.h"
 #include "support/fake_shell.h"

@@ -6,12 +6,10 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "app/album_tree_view.h"
 #include "app/browse_controller.h"
 #include "app/commands.h"
 #include "app/cover_display.h"
 #include "app/main_window.h"
-#include "library/album_store.h"
 #include "library/album_tree_model.h"
 #include "support/fake_prompter.h"
 #include "support/fake_shell.h"
