@@ -29,7 +29,7 @@ class WindowManagerTest : public QObject, public testing::WindowFixture {
   void SavedPlacementSurvivesRuns() {
     ConfigurePlaced(QRect(40, 30, 640, 480));
     testing::Write(*store_, "SavePos", 1);
-    plan_ = {Ready::kWindow, true};
+    plan_ = {.ready = Ready::kWindow, .exposed = true};
     for (int run = 0; run < 3; ++run) {
       shell_ = testing::FakeShell();
       prompter_ = testing::FakePrompter();

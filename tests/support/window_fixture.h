@@ -46,7 +46,8 @@ QStringList Texts(const ContentsModel* model);
 
 // What a window test holds: its own home and settings file, the fakes, and
 // the program it starts. A test class derives from it next to QObject,
-// calls SetUp() from init() and TearDown() from cleanup().
+// calls SetUp() or SetUpFirstRun() from init() and TearDown() from
+// cleanup().
 class WindowFixture {
  protected:
   // How far Start() waits.
@@ -77,7 +78,7 @@ class WindowFixture {
   void KeepCoverSearchesLocal() const;
   // Makes each file (empty) below the home's music/ folder.
   void MakeMusic(std::initializer_list<std::string_view> files) const;
-  // Closes the window, then removes the home.
+  // Closes the window, then drops the store and removes the home.
   void TearDown();
 
   // Starts the program into `window_`, null when its first run ends it.
