@@ -19,6 +19,10 @@ namespace {
 // through the worker.
 constexpr size_t kTracksWrittenAtOnce = 1000;
 
+// From this many albums on, reading the track index costs less than
+// listing their folders; fewer take it only when it is in memory already.
+constexpr size_t kAlbumsWorthTheIndex = 64;
+
 }  // namespace
 
 PlaybackCommands::PlaybackCommands(Context context, QObject* parent)
@@ -57,11 +61,12 @@ void PlaybackCommands::PlaySelection(std::vector<int> rows, PlayAction action,
   for (const QueueEntry& entry : job.entries) {
     if (entry.track.empty()) albums = true;
   }
+  job.stop = stop_.get_token();
   if (albums) {
     job.source.formats = context_.formats();
     job.index_cache = context_.index_cache;
     job.index_path = context_.index_path();
-    job.stop = stop_.get_token();
+    job.load_index = job.entries.size() >= kAlbumsWorthTheIndex;
   }
   // The last album written decides whether the cache is out of date; the
   // player gets nothing when the user would rather refresh.
@@ -69,25 +74,34 @@ void PlaybackCommands::PlaySelection(std::vector<int> rows, PlayAction action,
       !context_.check_album_folder(job.entries.back().album->folder_path)) {
     job.hand_over = false;
   }
-  if (!albums && job.entries.size() <= kTracksWrittenAtOnce) {
+  // While the worker has a file under way, a later one waits its turn
+  // there too: written here, it could be replaced by the earlier one.
+  if (!albums && job.entries.size() <= kTracksWrittenAtOnce && pending_ == 0) {
     if (const std::optional<Result> result = Run(std::move(job), {})) {
       Finish(*result);
     }
     return;
   }
+  ++pending_;
   const std::shared_ptr<std::atomic<int>> current = current_;
   worker_.start([this, current, job = std::move(job)]() mutable {
     const int generation = job.generation;
-    // The user's own playlist is written whatever follows; a play queue
-    // that a later one replaces is not.
-    std::function<bool()> stopped;
-    if (job.play_queue) {
-      stopped = [current, generation] { return current->load() != generation; };
-    }
+    const bool play_queue = job.play_queue;
+    const std::stop_token stop = job.stop;
+    // The user's own playlist is written whatever follows but the end; a
+    // play queue that a later one replaces is not.
+    const std::function<bool()> stopped = [=] {
+      return stop.stop_requested() ||
+             (play_queue && current->load() != generation);
+    };
     std::optional<Result> result = Run(std::move(job), stopped);
-    if (!result || current->load() != generation) return;
+    if (current->load() != generation) result.reset();
     QMetaObject::invokeMethod(
-        this, [this, result = std::move(*result)] { Finish(result); },
+        this,
+        [this, result = std::move(result)] {
+          --pending_;
+          if (result) Finish(*result);
+        },
         Qt::QueuedConnection);
   });
 }
@@ -95,7 +109,9 @@ void PlaybackCommands::PlaySelection(std::vector<int> rows, PlayAction action,
 std::optional<PlaybackCommands::Result> PlaybackCommands::Run(
     Job job, const std::function<bool()>& stopped) {
   if (job.index_cache && !job.index_path.empty()) {
-    job.source.index = job.index_cache->Get(job.index_path, job.stop);
+    job.source.index = job.load_index
+                           ? job.index_cache->Get(job.index_path, job.stop)
+                           : job.index_cache->Peek(job.index_path);
   }
   const std::optional<PlayQueue> queue =
       BuildPlayQueue(job.entries, job.source, stopped);

@@ -74,7 +74,8 @@ class PlaybackCommands : public QObject {
     TrackSource source;
     std::shared_ptr<TrackIndexCache> index_cache;
     std::string index_path;
-    std::stop_token stop;  // ends the index's reading when this goes
+    bool load_index = false;  // else only an index in memory is used
+    std::stop_token stop;     // ends the work when this goes
   };
   struct Result {
     int generation = 0;
@@ -94,6 +95,7 @@ class PlaybackCommands : public QObject {
 
   Context context_;
   int generation_ = 0;
+  int pending_ = 0;  // jobs given to the worker and not yet back
   // The newest generation, read by the worker; -1 once this goes.
   std::shared_ptr<std::atomic<int>> current_ =
       std::make_shared<std::atomic<int>>(0);

@@ -336,42 +336,67 @@ std::vector<ContentsItem> TrackSearch::TakeResult() {
   return std::move(result_);
 }
 
-std::shared_ptr<const TrackIndex> TrackIndexCache::Get(
-    const std::string& path, std::stop_token stop) {
+namespace {
+
+// The index file's identity: the writer replaces the file whole, never in
+// place, so a file of the same identity holds what was read from it before.
+bool OpenIndex(const std::string& path, int* fd, TrackIndexCache::FileId* id,
+               size_t* size) {
   // Not blocking on a FIFO put in the index's place.
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return nullptr;
+  *fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (*fd < 0) return false;
   struct stat info;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0) {
-    close(fd);
-    return nullptr;
+  if (fstat(*fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0) {
+    close(*fd);
+    return false;
   }
-  // The writer replaces the file whole, never in place: a file of the same
-  // identity holds what was read from it last time.
-  const FileId id{static_cast<uint64_t>(info.st_dev),
-                  static_cast<uint64_t>(info.st_ino),
-                  static_cast<uint64_t>(info.st_size),
-                  info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec};
-  std::lock_guard lock(mutex_);
-  if (!index_ || !(id == id_)) {
-    std::string bytes;
-    if (!ReadWhole(fd, static_cast<size_t>(info.st_size), &bytes, stop) ||
-        bytes.empty()) {
+  *id = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+         static_cast<uint64_t>(info.st_size),
+         info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec};
+  *size = static_cast<size_t>(info.st_size);
+  return true;
+}
+
+}  // namespace
+
+std::shared_ptr<const TrackIndex> TrackIndexCache::Get(const std::string& path,
+                                                       std::stop_token stop) {
+  int fd;
+  FileId id;
+  size_t size;
+  if (!OpenIndex(path, &fd, &id, &size)) return nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    if (index_ && id == id_) {
       close(fd);
-      return nullptr;
+      return index_;
     }
-    auto index = std::make_shared<const TrackIndex>(std::move(bytes),
-                                                    SearchLowering(), stop);
-    // A stopped index is not whole: it is not kept.
-    if (stop.stop_requested()) {
-      close(fd);
-      return nullptr;
-    }
-    index_ = std::move(index);
-    id_ = id;
   }
+  // Read without the lock: a reader that is told to stop must not wait for
+  // another's long read first.
+  std::string bytes;
+  const bool read = ReadWhole(fd, size, &bytes, stop) && !bytes.empty();
   close(fd);
+  if (!read) return nullptr;
+  auto index = std::make_shared<const TrackIndex>(std::move(bytes),
+                                                  SearchLowering(), stop);
+  // A stopped index is not whole: it is not kept.
+  if (stop.stop_requested()) return nullptr;
+  std::lock_guard lock(mutex_);
+  index_ = std::move(index);
+  id_ = id;
   return index_;
+}
+
+std::shared_ptr<const TrackIndex> TrackIndexCache::Peek(
+    const std::string& path) {
+  int fd;
+  FileId id;
+  size_t size;
+  if (!OpenIndex(path, &fd, &id, &size)) return nullptr;
+  close(fd);
+  std::lock_guard lock(mutex_);
+  return index_ && id == id_ ? index_ : nullptr;
 }
 
 std::vector<ContentsItem> SortItems(std::vector<ContentsItem> items) {

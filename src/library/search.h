@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <stop_token>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,15 +88,19 @@ class TrackIndexCache {
   // empty. A stopped read keeps nothing.
   std::shared_ptr<const TrackIndex> Get(const std::string& path,
                                         std::stop_token stop = {});
+  // The index of the file at `path` only when it is in memory already.
+  std::shared_ptr<const TrackIndex> Peek(const std::string& path);
 
- private:
-  std::mutex mutex_;
-  std::shared_ptr<const TrackIndex> index_;
   struct FileId {
     uint64_t device = 0, inode = 0, size = 0;
     int64_t modified_ns = 0;
     bool operator==(const FileId&) const = default;
-  } id_;
+  };
+
+ private:
+  std::mutex mutex_;
+  std::shared_ptr<const TrackIndex> index_;
+  FileId id_;
 };
 
 // The search's result for the first word, narrowed by the further words.

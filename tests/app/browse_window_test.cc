@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -301,6 +302,61 @@ class BrowseWindowTest : public QObject, public testing::WindowFixture {
     // The play queue is the last hand-over, as ever.
     QCOMPARE(testing::ReadFile(home_->Path("cache/vellumix/temp.m3u")),
              testing::ReadFile(shell_.enqueued[1]));
+  }
+
+  // Enough albums that a Play of them all reads the track index, which is
+  // slow to read here: the Play's worker is still at it when the next one
+  // comes.
+  void StartWithManyAlbumsAndASlowIndex(size_t index_size) {
+    for (int album = 0; album < 64; ++album) {
+      MakeMusic({"Many/Album " + std::to_string(100 + album) + "/01 - Song.mp3"});
+    }
+    plan_.ready = Ready::kTrackIndex;
+    Start();
+    const std::string index = home_->Path("cache/vellumix/vellumix.001");
+    const std::string sound = testing::ReadFile(index);
+    QVERIFY(!sound.empty());
+    home_->MakeFile("cache/vellumix/vellumix.001", sound);
+    QCOMPARE(truncate(index.c_str(), static_cast<off_t>(index_size)), 0);
+    AlbumTreeView* tree = window_->album_tree();
+    tree->SelectItem(tree->music_root());
+    window_->contents_view()->SelectAll();
+    QVERIFY(window_->contents_view()->SelectedRows().size() >= 64);
+  }
+
+  void ALaterPlayIsNotReplacedByAnEarlierOne() {
+    StartWithManyAlbumsAndASlowIndex(size_t{64} << 20);
+    window_->RunCommand(kPlay);  // every album, on the worker
+    SelectAlbum("Nirvana - Nevermind");
+    window_->RunCommand(kPlay);
+    // Written at once, the short list could be replaced by the long one
+    // still being written: it waits behind it.
+    QVERIFY(shell_.files.empty());
+    QTRY_COMPARE(shell_.files.size(), size_t{1});
+    QTest::qWait(200);
+    const std::string nevermind = home_->Path("music/Nirvana/Nevermind");
+    QCOMPARE(testing::ReadFile(home_->Path("cache/vellumix/temp.m3u")),
+             nevermind + "/01 - Teen Spirit.mp3\r\n" + nevermind +
+                 "/02 - In Bloom.mp3\r\n");
+    QCOMPARE(shell_.files.size(), size_t{1});
+  }
+
+  // A search waiting for the index that a Play reads holds the end no more
+  // than the Play itself.
+  void ExitEndsWhileAPlayAndASearchReadTheIndex() {
+    StartWithManyAlbumsAndASlowIndex(size_t{1} << 30);
+    window_->RunCommand(kPlay);
+    SearchBox* box = window_->status_panes()->search_box();
+    box->setText(QStringLiteral("song"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::qWait(20);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    window_->RunCommand(kExit);
+    window_.reset();
+    QVERIFY2(elapsed.elapsed() < 1000,
+             (std::to_string(elapsed.elapsed()) + " ms").c_str());
+    QVERIFY(shell_.files.empty());
   }
 
   void AVanishedLastThumbnailAsksBeforePlaying() {
