@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 
-#include "common/atomic_file.h"
 #include "common/parallel_parts.h"
 #include "common/path.h"
 #include "common/text.h"
@@ -187,13 +187,21 @@ std::string WriteEnqueuedFile(const std::string& folder,
                               std::string_view text) {
   std::string path = folder + "/" + std::string(kEnqueuedPrefix) + "XXXXXX" +
                      std::string(kEnqueuedSuffix);
-  // The name is taken first, so that no other hand-over, of this run or of
-  // another, can have it; the contents then replace the empty file whole.
+  // A name no other hand-over, of this run or of another, can have; nobody
+  // reads the file before the player is given its name, so it is written in
+  // place and leaves no temporary file behind.
   const int fd =
       mkstemps(path.data(), static_cast<int>(kEnqueuedSuffix.size()));
   if (fd < 0) return {};
-  close(fd);
-  if (!WriteFileAtomically(path, text, kPrivateFileMode)) {
+  bool written = fchmod(fd, kPrivateFileMode) == 0;
+  while (written && !text.empty()) {
+    const ssize_t wrote = write(fd, text.data(), text.size());
+    if (wrote < 0 && errno == EINTR) continue;
+    written = wrote > 0;
+    if (written) text.remove_prefix(static_cast<size_t>(wrote));
+  }
+  if (close(fd) != 0) written = false;
+  if (!written) {
     unlink(path.c_str());
     return {};
   }

@@ -88,9 +88,11 @@ void HandOver(Shell* shell, PlayAction action, const std::string& queue_path,
 std::string WriteEnqueuedFile(const std::string& folder, std::string_view text);
 
 // Removes the enqueued files of `folder` older than `max_age` at `now`, and
-// then all but the newest `keep`. A queue is seldom left unplayed longer.
+// then all but the newest `keep`. A queue is seldom left unplayed longer,
+// nor does a player hold so many enqueued lists not yet reached; the bound
+// keeps the folder small all the same.
 inline constexpr std::chrono::hours kEnqueuedFileAge{24};
-inline constexpr size_t kEnqueuedFilesKept = 100;
+inline constexpr size_t kEnqueuedFilesKept = 1000;
 void RemoveOldEnqueuedFiles(const std::string& folder,
                             std::chrono::system_clock::time_point now,
                             std::chrono::seconds max_age, size_t keep);
