@@ -25,6 +25,9 @@ QString DecodedPath(const std::string& path) {
 std::string BrowseStartFolder(
     const std::string& preselected, const std::string& home,
     const std::function<bool(const std::string&)>& is_folder) {
+  // A relative path would be found in the working directory.
+  if (preselected.empty() || preselected[0] != '/') return home;
+  if (preselected == "/") return preselected;
   std::string folder = preselected;
   while (!folder.empty() && folder != "/") {
     if (is_folder(folder)) return folder;

@@ -26,12 +26,16 @@ class PrompterTest : public QObject {
     QTest::newRow("nothing above but the root")
         << std::string("/gone/deep") << std::string("/home/u");
     QTest::newRow("relative") << std::string("music") << std::string("/home/u");
+    QTest::newRow("relative, a folder of the working folder")
+        << std::string("Rock") << std::string("/home/u");
+    QTest::newRow("the root itself") << std::string("/") << std::string("/");
   }
   void BrowserStartsAtTheNearestFolderOrHome() {
     QFETCH(std::string, preselected);
     QFETCH(std::string, expected);
-    const std::set<std::string> folders = {"/", "/home/u", "/media", "/media/u",
-                                           "/music/Rock"};
+    // "Rock" as the working folder would resolve it.
+    const std::set<std::string> folders = {"/",        "/home/u",     "/media",
+                                           "/media/u", "/music/Rock", "Rock"};
     QCOMPARE(BrowseStartFolder(preselected, "/home/u",
                                [&](const std::string& path) {
                                  return folders.count(path) > 0;
