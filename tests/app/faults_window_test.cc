@@ -119,7 +119,6 @@ class FaultsWindowTest : public QObject, public testing::WindowFixture {
     QCOMPARE(symlink(elsewhere.c_str(), home_->Path("cache/vellumix").c_str()),
              0);
     testing::Write(*store_, "Cache", 1);
-    shell_.player.found = true;  // else "Unknown player" may come later
     Start();
     const QString why = QStringLiteral("No cache: the cache folder is a link");
     QCOMPARE(window_->status_panes()->Text(kListCountPart), why);

@@ -51,7 +51,6 @@ class ListStateWindowTest : public QObject, public testing::WindowFixture {
   void init() {
     SetUp({.exposed = true});
     KeepCoverSearchesLocal();
-    shell_.player.found = true;  // else "Unknown player" may come later
     Write(*store_, "SchemeAlbum", 1);
     MakeMusic(
         {"Nirvana/Bleach/01 - Blew.mp3", "Nirvana/In Utero/01 - Serve.mp3",

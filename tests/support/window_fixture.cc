@@ -60,6 +60,9 @@ void WindowFixture::SetUpFirstRun() {
   home_ = std::make_unique<TestHome>();
   store_ = std::make_unique<SettingsStore>("vellumix");
   shell_ = FakeShell();
+  // A player is found: the look-up's late "Unknown player" would otherwise
+  // replace whatever a test has just seen in the status bar.
+  shell_.player.found = true;
   prompter_ = FakePrompter();
   clock_ = FakeClock();
   plan_ = StartPlan();
