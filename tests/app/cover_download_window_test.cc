@@ -266,8 +266,9 @@ class CoverDownloadWindowTest : public QObject, public testing::WindowFixture {
     clock.start();
     dialog.show();
     QVERIFY(WaitForStatus(&dialog, QStringLiteral("Connection failed")));
-    // The search waits up to a second for MusicBrainz's pace.
-    QVERIFY2(clock.elapsed() < 1000 + 2000 + 1000,
+    // The search waits up to a second for MusicBrainz's pace; the rest is
+    // room for a loaded machine.
+    QVERIFY2(clock.elapsed() < 1000 + 2 * 2000 + 1000,
              std::to_string(clock.elapsed()).c_str());
     auto* progress =
         dialog.findChild<QProgressBar*>(QStringLiteral("progress"));

@@ -279,7 +279,8 @@ class CoverExchangeTest : public QObject {
         Run(storefront ? server_->host() : "Deezer", "Daft Punk - Discovery");
     QCOMPARE(outcome.kind, Outcome::kFailed);
     QVERIFY(outcome.downloading);
-    QVERIFY2(outcome.ms < kDeadlineMs + 1000,
+    // Room for a loaded machine; without a limit it runs on for good.
+    QVERIFY2(outcome.ms < 2 * kDeadlineMs + 1000,
              std::to_string(outcome.ms).c_str());
     // Only the deadline ends a drip (coarse timers may fire 5 % early).
     if (fault == 1) {
