@@ -34,6 +34,27 @@ std::string TrackArtistPrefix(const std::string& name) {
   return name;
 }
 
+void OrderAsTrackList(std::vector<std::string_view>* names,
+                      const TextOrder& order, size_t shown) {
+  std::vector<uint32_t> at(names->size());
+  for (size_t i = 0; i < at.size(); ++i) at[i] = static_cast<uint32_t>(i);
+  const auto before = [names, &order](uint32_t a, uint32_t b) {
+    const int compared = order.Compare((*names)[a], (*names)[b]);
+    return compared != 0 ? compared < 0 : a < b;
+  };
+  // Only what is shown is sorted: a catalogue shows twenty of an album.
+  if (shown >= at.size()) {
+    std::sort(at.begin(), at.end(), before);
+  } else {
+    std::partial_sort(at.begin(), at.begin() + static_cast<ptrdiff_t>(shown),
+                      at.end(), before);
+  }
+  std::vector<std::string_view> ordered;
+  ordered.reserve(at.size());
+  for (uint32_t i : at) ordered.push_back((*names)[i]);
+  *names = std::move(ordered);
+}
+
 AlbumTracks ListTrackItems(const AlbumRef& record,
                            const std::string& display_name,
                            const std::string& mask, int32_t scheme_track) {

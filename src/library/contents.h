@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "library/album_store.h"
@@ -47,6 +48,12 @@ struct AlbumTracks {
   std::vector<ContentsItem> items;
   std::string first_track;  // the name of the first file found, for its icon
 };
+
+// Puts the first `shown` of an album's track names (all, by default) in the
+// order its track list shows them: by TextOrder, names equal apart from case
+// in the order given. The rest follow in no set order.
+void OrderAsTrackList(std::vector<std::string_view>* names,
+                      const TextOrder& order, size_t shown = SIZE_MAX);
 
 // The tracks of `record`'s folder that match `mask`, in listing order.
 AlbumTracks ListTrackItems(const AlbumRef& record,

@@ -10,6 +10,7 @@
 #include "common/file_copy.h"
 #include "common/path.h"
 #include "common/text.h"
+#include "library/contents.h"
 #include "library/scan.h"
 #include "library/text_order.h"
 
@@ -111,23 +112,17 @@ std::vector<std::string> CatalogueTracks(const HtmlExportPlan::Album& album,
   std::vector<std::string> tracks;
   std::vector<ListedEntry> listing;
   if (album.mask.empty() || !ListFolder(album.folder, &listing)) return tracks;
-  std::vector<uint32_t> matches;
-  for (size_t i = 0; i < listing.size(); ++i) {
-    if (!listing[i].is_folder && MatchesFindMask(listing[i].name, album.mask)) {
-      matches.push_back(static_cast<uint32_t>(i));
+  std::vector<std::string_view> names;
+  for (const ListedEntry& entry : listing) {
+    if (!entry.is_folder && MatchesFindMask(entry.name, album.mask)) {
+      names.push_back(entry.name);
     }
   }
-  const size_t shown = std::min(matches.size(), kTracksPerAlbum);
-  // Names equal without regard to case keep their listing order.
-  std::partial_sort(matches.begin(), matches.begin() + shown, matches.end(),
-                    [&listing, &order](uint32_t a, uint32_t b) {
-                      const int compared =
-                          order.Compare(listing[a].name, listing[b].name);
-                      return compared != 0 ? compared < 0 : a < b;
-                    });
+  const size_t shown = std::min(names.size(), kTracksPerAlbum);
+  OrderAsTrackList(&names, order, shown);
   tracks.reserve(shown);
   for (size_t i = 0; i < shown; ++i) {
-    tracks.push_back(CatalogueTrackName(listing[matches[i]].name, album.mask));
+    tracks.push_back(CatalogueTrackName(std::string(names[i]), album.mask));
   }
   return tracks;
 }

@@ -93,11 +93,8 @@ std::vector<std::string> AlbumTrackPaths(const AlbumRecord& record,
   std::erase_if(names, [&mask](std::string_view name) {
     return !MatchesFindMask(name, mask) || HoldsLineBreak(name);
   });
-  // The track list's order: its items of one album share their prefix.
-  std::stable_sort(names.begin(), names.end(),
-                   [&order](std::string_view a, std::string_view b) {
-                     return order.Compare(a, b) < 0;
-                   });
+  // The track list's items of one album share their prefix.
+  OrderAsTrackList(&names, order);
   std::vector<std::string> paths;
   paths.reserve(names.size());
   for (std::string_view name : names) {
