@@ -18,7 +18,6 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <cerrno>
-#include <system_error>
 
 #include "app/album_list_commands.h"
 #include "app/album_tree_view.h"
@@ -28,6 +27,7 @@
 #include "app/cover_display.h"
 #include "app/export_commands.h"
 #include "app/file_drag_list_view.h"
+#include "app/library_session.h"
 #include "app/playback_commands.h"
 #include "app/status_panes.h"
 #include "common/atomic_file.h"
@@ -50,59 +50,6 @@ namespace vellumix {
 namespace {
 
 constexpr int kSplitterGap = 4;
-
-// One line per root folder that a scan could not search, saying why.
-QString UnreadRootLines(const std::vector<UnreadRoot>& roots,
-                        const QString& line_break) {
-  QStringList lines;
-  for (const UnreadRoot& root : roots) {
-    const char* why = "";
-    switch (root.state) {
-      case RootState::kListed:
-        continue;
-      case RootState::kEmpty:
-        why = QT_TRANSLATE_NOOP("vellumix::MainWindow", "%1 (empty)");
-        break;
-      case RootState::kMissing:
-        why = QT_TRANSLATE_NOOP("vellumix::MainWindow", "%1 (not found)");
-        break;
-      case RootState::kDenied:
-        why = QT_TRANSLATE_NOOP("vellumix::MainWindow",
-                                "%1 (no permission to read it)");
-        break;
-      case RootState::kUnreadable:
-        why = QT_TRANSLATE_NOOP("vellumix::MainWindow", "%1 (cannot be read)");
-        break;
-    }
-    lines << QCoreApplication::translate("vellumix::MainWindow", why)
-                 .arg(QFile::decodeName(QByteArray::fromStdString(root.path)));
-  }
-  return lines.join(line_break);
-}
-
-// What a scan that found no album says when some roots were not searched:
-// the formats are not what the user has to look at then.
-QString UnreadRootsMessage(const std::vector<UnreadRoot>& roots) {
-  const bool one = roots.size() == 1;
-  const QString head = one ? QCoreApplication::translate(
-                                 "vellumix::MainWindow",
-                                 "This root folder could not be searched:")
-                           : QCoreApplication::translate(
-                                 "vellumix::MainWindow",
-                                 "These root folders could not be searched:");
-  const QString advice =
-      one ? QCoreApplication::translate(
-                "vellumix::MainWindow",
-                "Please check that its drive is connected, or change it on "
-                "the Paths page...")
-          : QCoreApplication::translate(
-                "vellumix::MainWindow",
-                "Please check that their drives are connected, or change "
-                "them on the Paths page...");
-  const QString gap = QStringLiteral("\r\n\r\n");
-  return head + gap + UnreadRootLines(roots, QStringLiteral("\r\n")) + gap +
-         advice;
-}
 
 }  // namespace
 
@@ -133,8 +80,7 @@ MainWindow::MainWindow(SettingsStore store, Settings settings,
           &AlbumListCommands::ShowLatest);
   connect(status_->search_box(), &QLineEdit::returnPressed, this,
           [this] { album_lists_->Search(status_->search_box()->text()); });
-  connect(loader_, &LibraryLoader::scanFinished, this,
-          &MainWindow::OnScanFinished);
+  CreateSession();
   connect(loader_, &LibraryLoader::trackIndexWritten, this,
           [this] { status_->search_box()->clear(); });
 }
@@ -482,100 +428,52 @@ void MainWindow::FitToFrame() {
   move(outer.topLeft());
 }
 
+void MainWindow::CreateSession() {
+  session_ = new LibrarySession(
+      {loader_, album_store_, &store_, &settings_, temp_folder_,
+       [this] {
+         return !album_list_->isHidden() && album_list_->updatesEnabled();
+       }},
+      this);
+  connect(session_, &LibrarySession::albumsCounted, this,
+          [this](const QString& text, const QString& tool_tip) {
+            status_->SetText(kAlbumCountPart, text, tool_tip);
+          });
+  connect(session_, &LibrarySession::pathsWanted, this,
+          [this](const QString& message) {
+            services_.prompter->Inform(this, tr("Oops").toStdString(),
+                                       message.toStdString());
+            RunCommand(kOptions, static_cast<int>(ConfigurationPageId::kPaths));
+          });
+  connect(session_, &LibrarySession::formatsWanted, this,
+          [this](const QString& message) {
+            services_.prompter->Inform(this, tr("Oops").toStdString(),
+                                       message.toStdString());
+            RunCommand(kOptions,
+                       static_cast<int>(ConfigurationPageId::kFormats));
+          });
+  connect(session_, &LibrarySession::libraryLoaded, this,
+          &MainWindow::ShowLibrary);
+  connect(
+      session_, &LibrarySession::tempFolderUnusable, this,
+      [this](const QString& why) { status_->SetText(kListCountPart, why); });
+  connect(session_, &LibrarySession::libraryReady, this,
+          &MainWindow::libraryReady);
+}
+
 void MainWindow::StartLibraryLoad(bool use_cache,
                                   std::optional<PreparedCache> prepared) {
-  LoadRequest request;
-  request.roots = store_.ReadList(SettingsList::kPaths);
-  request.scan.formats = store_.ReadList(SettingsList::kFormats);
-  request.scan.specials = store_.ReadList(SettingsList::kSpecial);
-  request.scan.scheme_album = settings_.scheme_album;
-  request.store_drawn =
-      !album_list_->isHidden() && album_list_->updatesEnabled();
-  request.remove_the = settings_.remove_the == 1;
-  request.cache_path = AlbumCachePath(store_.program_name());
-  if (UsesTempFolder()) {
-    request.index_path = TrackIndexPath(store_.program_name());
-  }
-  use_cache = use_cache && UsesTempFolder();
-  switch (loader_->StartLibraryLoad(use_cache, request, std::move(prepared))) {
-    case LibraryLoader::Start::kCacheLoaded:
-      ShowAlbumCount();
-      OnLibraryReady(/*fresh_scan=*/false);
-      break;
-    case LibraryLoader::Start::kNoRoots:
-      ShowCacheDamage();
-      services_.prompter->Inform(
-          this, tr("Oops").toStdString(),
-          tr("You haven't entered any start paths yet...").toStdString());
-      RunCommand(kOptions, static_cast<int>(ConfigurationPageId::kPaths));
-      break;
-    case LibraryLoader::Start::kScanning:
-      ShowCacheDamage();
-      break;
-  }
+  session_->Start(use_cache, std::move(prepared));
 }
 
-void MainWindow::ShowCacheDamage() {
-  if (loader_->cache_damaged()) {
-    status_->SetText(kAlbumCountPart,
-                     tr("The album cache is damaged: scanning the folders"));
-  }
-}
-
-void MainWindow::OnScanFinished(bool found_albums) {
-  // A scan whose end was on its way when the window shut down changes
-  // nothing: an uninstall has deleted the settings it would write.
-  if (shut_down_) return;
-  const std::vector<UnreadRoot> unread = loader_->UnreadRoots();
-  if (!found_albums && !unread.empty()) {
-    services_.prompter->Inform(this, tr("Oops").toStdString(),
-                               UnreadRootsMessage(unread).toStdString());
-    RunCommand(kOptions, static_cast<int>(ConfigurationPageId::kPaths));
-    return;
-  }
-  if (!found_albums) {
-    services_.prompter->Inform(
-        this, tr("Oops").toStdString(),
-        tr("No files found, please check the formats you have selected...")
-            .toStdString());
-    RunCommand(kOptions, static_cast<int>(ConfigurationPageId::kFormats));
-    return;
-  }
-  ShowAlbumCount();
-  if (!unread.empty()) {
-    // The other roots gave a library: a drive that is away at times is no
-    // reason for a box at every scan, but the albums it holds are missed.
-    const QString count = tr("Total Albums : %1").arg(album_store_->size());
-    status_->SetText(
-        kAlbumCountPart,
-        count + QStringLiteral(" ") +
-            (unread.size() == 1
-                 ? tr("(1 root folder not searched)")
-                 : tr("(%1 root folders not searched)").arg(unread.size())),
-        count + QStringLiteral("\n") +
-            UnreadRootLines(unread, QStringLiteral("\n")));
-  }
-  OnLibraryReady(/*fresh_scan=*/true);
-}
-
-void MainWindow::ShowAlbumCount() {
-  status_->SetText(kAlbumCountPart,
-                   tr("Total Albums : %1").arg(album_store_->size()));
-}
-
-void MainWindow::OnLibraryReady(bool fresh_scan) {
+void MainWindow::ShowLibrary() {
   album_list_->setUpdatesEnabled(true);
   album_tree_->setUpdatesEnabled(false);
   browse_->TreeRebuilt();
   loader_->Hold();  // no tree menu while the old nodes go
   album_tree_->tree_model()->Clear();
   loader_->Release();
-  const bool remove_the = settings_.remove_the == 1;
-  if (auto plan = loader_->TakeTreePlan(remove_the)) {
-    album_tree_->BuildAlbumTree(std::move(*plan));
-  } else {
-    album_tree_->BuildAlbumTree(*album_store_, remove_the);
-  }
+  album_tree_->BuildAlbumTree(session_->TakeTree());
   album_tree_->setUpdatesEnabled(true);
 
   switch (static_cast<View>(settings_.default_view)) {
@@ -590,17 +488,6 @@ void MainWindow::OnLibraryReady(bool fresh_scan) {
       RunCommand(kTreeView);
       break;
   }
-  if (!UsesTempFolder()) {
-    status_->SetText(kListCountPart, TempFolderProblem(temp_folder_));
-  }
-  // The mark syncs the settings file to disk; the window does not wait.
-  const auto mark = [store = store_] { store.WriteNumber("Startup", 1); };
-  try {
-    ready_mark_ = std::jthread(mark);
-  } catch (const std::system_error&) {
-    mark();  // no thread to be had
-  }
-  Q_EMIT libraryReady(fresh_scan);
 }
 
 void MainWindow::RunCommand(int id, intptr_t param) {
@@ -988,7 +875,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::ShutDown() {
   if (shut_down_) return;
   shut_down_ = true;
-  ready_mark_ = {};  // written before the settings that follow, or deleted
+  // The ready mark is written before the settings that follow, or deleted.
+  session_->ShutDown();
   if (UsesTempFolder()) {
     WriteAlbumCache(*album_store_, AlbumCachePath(store_.program_name()));
   }

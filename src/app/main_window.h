@@ -35,6 +35,7 @@ class CoverDisplay;
 class ExportCommands;
 class CoverNetwork;
 class LibraryLoader;
+class LibrarySession;
 class PlaybackCommands;
 class Prompter;
 class Shell;
@@ -159,11 +160,9 @@ class MainWindow : public QMainWindow {
   bool HandleAccelerator(QObject* watched, QEvent* event);
   bool HandlePaneKey(QObject* watched, QKeyEvent* event);
   void LayOut();
-  void OnLibraryReady(bool fresh_scan);
-  void OnScanFinished(bool found_albums);
-  void ShowAlbumCount();
-  // Says so in the status bar when the load found the album cache damaged.
-  void ShowCacheDamage();
+  void CreateSession();
+  // Builds the tree of the library just loaded and shows the default view.
+  void ShowLibrary();
   void SwitchToTreeOrList(int view);
   void SwitchToJukebox();
   // Keeps `view` as the default view, written to the settings when it
@@ -188,6 +187,7 @@ class MainWindow : public QMainWindow {
   SmallIcons icons_;
   AlbumStore* album_store_;
   LibraryLoader* loader_;
+  LibrarySession* session_ = nullptr;
   QSplitter* splitter_ = nullptr;
   AlbumTreeView* album_tree_ = nullptr;
   QListView* album_list_ = nullptr;
@@ -205,7 +205,6 @@ class MainWindow : public QMainWindow {
   int frame_tries_ = 0;
   bool shut_down_ = false;
   std::jthread player_detection_;
-  std::jthread ready_mark_;  // "Startup" set once the library is ready
 };
 
 }  // namespace vellumix
