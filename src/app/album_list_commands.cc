@@ -4,6 +4,8 @@
 
 #include "app/album_tree_view.h"
 #include "app/browse_controller.h"
+#include "app/command_table.h"
+#include "app/commands.h"
 #include "app/contents_view.h"
 #include "app/cover_display.h"
 #include "app/main_window.h"
@@ -26,6 +28,14 @@ AlbumListCommands::AlbumListCommands(MainWindow* window, Clock* clock)
           &AlbumListCommands::ShowSearchResult);
   connect(draw_, &TrackDraw::finished, this,
           &AlbumListCommands::PlayRandomTracks);
+}
+
+void AlbumListCommands::RegisterCommands(CommandTable* table) {
+  table->Register(kIncreaseTime, [this] { IncreaseTime(); });
+  table->Register(kAddToFavorites, [this] { AddToFavorites(); });
+  table->Register(kRemoveFavorites, [this] { RemoveFromFavorites(); });
+  table->Register(kRandomAlbum, [this] { RandomAlbum(); });
+  table->Register(kRandomTracks, [this] { RandomTracks(); });
 }
 
 void AlbumListCommands::SetListForm(bool sorted) {

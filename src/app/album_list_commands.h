@@ -17,6 +17,7 @@
 
 namespace vellumix {
 
+class CommandTable;
 class MainWindow;
 
 class AlbumListCommands : public QObject {
@@ -36,6 +37,8 @@ class AlbumListCommands : public QObject {
   void Search(const QString& text);
   void RandomAlbum();
   void RandomTracks();
+  // Increase time, the favourites' two commands and the random picks.
+  void RegisterCommands(CommandTable* table);
 
   const LatestList& latest() const { return latest_; }
   // The track index the search keeps, shared with the play queue.

@@ -9,6 +9,8 @@
 
 #include "app/album_tree_view.h"
 #include "app/browse_controller.h"
+#include "app/command_table.h"
+#include "app/commands.h"
 #include "app/contents_view.h"
 #include "app/main_window.h"
 #include "app/status_panes.h"
@@ -62,6 +64,15 @@ ExportCommands::ExportCommands(MainWindow* window, Prompter* prompter,
     progress_->End();
     Q_EMIT workFinished(completed);
   });
+}
+
+void ExportCommands::RegisterCommands(CommandTable* table) {
+  table->Register(kExportText,
+                  [this] { CreateList(ListKind::kTextList, false); });
+  table->Register(kExportTabSeparated,
+                  [this] { CreateList(ListKind::kTextList, true); });
+  table->Register(kTransferFiles, [this] { TransferFiles(); });
+  table->Register(kExportHtml, [this] { ExportHtml(); });
 }
 
 void ExportCommands::StartWork(int count, bool show_bar,

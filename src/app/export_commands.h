@@ -12,6 +12,7 @@
 
 namespace vellumix {
 
+class CommandTable;
 class MainWindow;
 class Prompter;
 class WorkProgress;
@@ -31,6 +32,8 @@ class ExportCommands : public QObject {
   void CreateList(ListKind kind, bool tabs);
   void TransferFiles();
   void ExportHtml();
+  // The list exports and Transfer files.
+  void RegisterCommands(CommandTable* table);
 
   bool busy() const { return work_->busy(); }
   WorkProgress* progress() const { return progress_; }

@@ -22,6 +22,7 @@
 #include "app/album_list_commands.h"
 #include "app/album_tree_view.h"
 #include "app/browse_controller.h"
+#include "app/command_table.h"
 #include "app/commands.h"
 #include "app/contents_view.h"
 #include "app/cover_display.h"
@@ -81,6 +82,7 @@ MainWindow::MainWindow(SettingsStore store, Settings settings,
   connect(status_->search_box(), &QLineEdit::returnPressed, this,
           [this] { album_lists_->Search(status_->search_box()->text()); });
   CreateSession();
+  RegisterCommands();
   connect(loader_, &LibraryLoader::trackIndexWritten, this,
           [this] { status_->search_box()->clear(); });
 }
@@ -491,111 +493,74 @@ void MainWindow::ShowLibrary() {
 }
 
 void MainWindow::RunCommand(int id, intptr_t param) {
-  switch (id) {
-    case kExit:
-      tray_->hide();
-      close();
-      break;
-    case kAbout:
-      ShowAbout();
-      break;
-    case kGetAlbumCover:
-      GetAlbumCover();
-      break;
-    case kOptions:
-      ShowOptions(param == 0 ? static_cast<int>(ConfigurationPageId::kFormats)
-                             : static_cast<int>(param));
-      break;
-    case kTreeView:
-    case kListView:
-      SwitchToTreeOrList(id == kTreeView ? 0 : 1);
-      break;
-    case kJukeboxView:
-      SwitchToJukebox();
-      break;
-    case kOpenFolder:
-      OpenAlbumFolder();
-      break;
-    case kSelectAll:
-      contents_view_->SelectAll();
-      break;
-    case kFocusSearch:
-      status_->search_box()->setFocus();
-      break;
-    case kRestore:
-      // Back as it was: a maximised window stays maximised.
-      setWindowState(windowState() & ~Qt::WindowMinimized);
-      show();
-      raise();
-      activateWindow();
-      break;
-    case kBack:
-      // One node deep: the last node whose thumbnails were shown.
-      album_tree_->SelectItem(browse_->back_item());
-      break;
-    case kFavorites:
-      album_tree_->SelectItem(album_tree_->favorites_root());
-      break;
-    case kLatest:
-      album_tree_->SelectItem(album_tree_->latest_root());
-      break;
-    case kMusic:
-      album_tree_->SelectItem(QModelIndex());  // so that Music lists anew
-      album_tree_->SelectItem(album_tree_->music_root());
-      break;
-    case kPlay:
-    case kEnqueue:
-      SelectAllIfNone();
-      PlaySelection(id == kEnqueue ? 1 : 0);
-      break;
-    case kCreatePlaylist:
-      SelectAllIfNone();
-      exports_->CreateList(ExportCommands::ListKind::kPlaylist, false);
-      break;
-    case kExportText:
-    case kExportTabSeparated:
-      exports_->CreateList(ExportCommands::ListKind::kTextList,
-                           id == kExportTabSeparated);
-      break;
-    case kTransferFiles:
-      exports_->TransferFiles();
-      break;
-    case kExportHtml:
-      exports_->ExportHtml();
-      break;
-    case kIncreaseTime:
-      album_lists_->IncreaseTime();
-      break;
-    case kAddToFavorites:
-      album_lists_->AddToFavorites();
-      break;
-    case kRemoveFavorites:
-      album_lists_->RemoveFromFavorites();
-      break;
-    case kRandomAlbum:
-      album_lists_->RandomAlbum();
-      break;
-    case kRandomTracks:
-      album_lists_->RandomTracks();
-      break;
-    case kExpandAll:
-    case kCollapseAll:
-      album_tree_->ExpandArtists(id == kExpandAll);
-      break;
-    case kRefresh:
-      album_store_->ClearAlbumStore();
-      cover_->CloseCover();
-      contents_view_->SetThumbnailForm(settings_.thumb_size,
-                                       settings_.pic_name);
-      // Nothing is shown until the new library is: the album shown last
-      // may be gone from it.
-      browse_->ListEmptied();
-      browse_->SetCurrentAlbum({});
-      StartLibraryLoad(/*use_cache=*/false);
-      break;
-    default:
-      break;
-  }
+  commands_.Run(id, param);
+}
+
+void MainWindow::RegisterCommands() {
+  CommandTable& table = commands_;
+  table.Register(kExit, [this] {
+    tray_->hide();
+    close();
+  });
+  table.Register(kAbout, [this] { ShowAbout(); });
+  table.Register(kGetAlbumCover, [this] { GetAlbumCover(); });
+  table.Register(kOptions, [this](intptr_t page) {
+    ShowOptions(page == 0 ? static_cast<int>(ConfigurationPageId::kFormats)
+                          : static_cast<int>(page));
+  });
+  table.Register(kTreeView, [this] { SwitchToTreeOrList(0); });
+  table.Register(kListView, [this] { SwitchToTreeOrList(1); });
+  table.Register(kJukeboxView, [this] { SwitchToJukebox(); });
+  table.Register(kOpenFolder, [this] { OpenAlbumFolder(); });
+  table.Register(kSelectAll, [this] { contents_view_->SelectAll(); });
+  table.Register(kFocusSearch, [this] { status_->search_box()->setFocus(); });
+  table.Register(kRestore, [this] {
+    // Back as it was: a maximised window stays maximised.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+  });
+  table.Register(kBack, [this] {
+    // One node deep: the last node whose thumbnails were shown.
+    album_tree_->SelectItem(browse_->back_item());
+  });
+  table.Register(kFavorites, [this] {
+    album_tree_->SelectItem(album_tree_->favorites_root());
+  });
+  table.Register(
+      kLatest, [this] { album_tree_->SelectItem(album_tree_->latest_root()); });
+  table.Register(kMusic, [this] {
+    album_tree_->SelectItem(QModelIndex());  // so that Music lists anew
+    album_tree_->SelectItem(album_tree_->music_root());
+  });
+  table.Register(kPlay, [this] {
+    SelectAllIfNone();
+    PlaySelection(0);
+  });
+  table.Register(kEnqueue, [this] {
+    SelectAllIfNone();
+    PlaySelection(1);
+  });
+  table.Register(kCreatePlaylist, [this] {
+    SelectAllIfNone();
+    exports_->CreateList(ExportCommands::ListKind::kPlaylist, false);
+  });
+  table.Register(kExpandAll, [this] { album_tree_->ExpandArtists(true); });
+  table.Register(kCollapseAll, [this] { album_tree_->ExpandArtists(false); });
+  table.Register(kRefresh, [this] {
+    album_store_->ClearAlbumStore();
+    cover_->CloseCover();
+    contents_view_->SetThumbnailForm(settings_.thumb_size, settings_.pic_name);
+    // Nothing is shown until the new library is: the album shown last
+    // may be gone from it.
+    browse_->ListEmptied();
+    browse_->SetCurrentAlbum({});
+    StartLibraryLoad(/*use_cache=*/false);
+  });
+  table.Register(kNothing, [] {});  // F4 is taken, and does nothing
+  exports_->RegisterCommands(&table);
+  album_lists_->RegisterCommands(&table);
 }
 
 void MainWindow::SwitchToTreeOrList(int view) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "app/command_table.h"
 #include "app/icons.h"
 #include "app/menus.h"
 #include "common/clock.h"
@@ -116,6 +117,8 @@ class MainWindow : public QMainWindow {
   }
   const SettingsStore& store() const { return store_; }
   const MainMenu& main_menu() const { return menu_; }
+  // What each command id does.
+  CommandTable* commands() { return &commands_; }
 
   AlbumStore* album_store() const { return album_store_; }
   AlbumTreeView* album_tree() const { return album_tree_; }
@@ -161,6 +164,7 @@ class MainWindow : public QMainWindow {
   bool HandlePaneKey(QObject* watched, QKeyEvent* event);
   void LayOut();
   void CreateSession();
+  void RegisterCommands();
   // Builds the tree of the library just loaded and shows the default view.
   void ShowLibrary();
   void SwitchToTreeOrList(int view);
@@ -183,6 +187,7 @@ class MainWindow : public QMainWindow {
   SystemClock system_clock_;
   std::string last_browse_folder_;
   TempFolderState temp_folder_;
+  CommandTable commands_;
   MainMenu menu_;
   SmallIcons icons_;
   AlbumStore* album_store_;
