@@ -31,6 +31,7 @@
 #include "app/library_session.h"
 #include "app/playback_commands.h"
 #include "app/status_panes.h"
+#include "app/view_switcher.h"
 #include "common/atomic_file.h"
 #include "common/program_info.h"
 #include "common/shell.h"
@@ -81,6 +82,7 @@ MainWindow::MainWindow(SettingsStore store, Settings settings,
           &AlbumListCommands::ShowLatest);
   connect(status_->search_box(), &QLineEdit::returnPressed, this,
           [this] { album_lists_->Search(status_->search_box()->text()); });
+  CreateViewSwitcher();
   CreateSession();
   RegisterCommands();
   connect(loader_, &LibraryLoader::trackIndexWritten, this,
@@ -308,11 +310,11 @@ void MainWindow::WireBrowse() {
 void MainWindow::RevealAlbum(int row) {
   RunCommand(kCollapseAll);
   // In the left pane, without selecting it.
-  if (settings_.default_view == static_cast<int32_t>(View::kTree)) {
+  if (views_->view() == View::kTree) {
     const QModelIndex album = album_tree_->tree_model()->AlbumIndex(row);
     album_tree_->scrollTo(album.parent(), QAbstractItemView::PositionAtTop);
     album_tree_->scrollTo(album);
-  } else if (settings_.default_view == static_cast<int32_t>(View::kList)) {
+  } else if (views_->view() == View::kList) {
     album_list_->scrollTo(album_store_->index(row));
   }
 }
@@ -477,19 +479,31 @@ void MainWindow::ShowLibrary() {
   loader_->Release();
   album_tree_->BuildAlbumTree(session_->TakeTree());
   album_tree_->setUpdatesEnabled(true);
+  views_->ShowDefaultView();
+}
 
-  switch (static_cast<View>(settings_.default_view)) {
-    case View::kList:
-      RunCommand(kListView);
-      break;
-    case View::kJukebox:
-      RunCommand(kJukeboxView);
-      album_tree_->SelectItem(album_tree_->music_root());
-      break;
-    default:
-      RunCommand(kTreeView);
-      break;
-  }
+void MainWindow::CreateViewSwitcher() {
+  views_ = new ViewSwitcher({&store_, &settings_, album_tree_->tree_model(),
+                             contents_view_->contents(), browse_,
+                             [this] { return screen()->size(); }},
+                            this);
+  connect(views_, &ViewSwitcher::listEmptied, this, [this] {
+    cover_->CloseCover();
+    album_list_->selectionModel()->clear();
+  });
+  connect(views_, &ViewSwitcher::paneWanted, this, [this](bool list) {
+    album_list_->setVisible(list);
+    album_tree_->setVisible(!list);
+  });
+  connect(views_, &ViewSwitcher::layoutWanted, this, &MainWindow::LayOut);
+  connect(views_, &ViewSwitcher::viewChanged, this, [this](View view) {
+    for (int position = 0; position < 3; ++position) {
+      menu_.view->actions()[position]->setChecked(position ==
+                                                  static_cast<int>(view));
+    }
+  });
+  connect(views_, &ViewSwitcher::treeItemWanted, album_tree_,
+          &AlbumTreeView::SelectItem);
 }
 
 void MainWindow::RunCommand(int id, intptr_t param) {
@@ -508,9 +522,6 @@ void MainWindow::RegisterCommands() {
     ShowOptions(page == 0 ? static_cast<int>(ConfigurationPageId::kFormats)
                           : static_cast<int>(page));
   });
-  table.Register(kTreeView, [this] { SwitchToTreeOrList(0); });
-  table.Register(kListView, [this] { SwitchToTreeOrList(1); });
-  table.Register(kJukeboxView, [this] { SwitchToJukebox(); });
   table.Register(kOpenFolder, [this] { OpenAlbumFolder(); });
   table.Register(kSelectAll, [this] { contents_view_->SelectAll(); });
   table.Register(kFocusSearch, [this] { status_->search_box()->setFocus(); });
@@ -520,19 +531,6 @@ void MainWindow::RegisterCommands() {
     show();
     raise();
     activateWindow();
-  });
-  table.Register(kBack, [this] {
-    // One node deep: the last node whose thumbnails were shown.
-    album_tree_->SelectItem(browse_->back_item());
-  });
-  table.Register(kFavorites, [this] {
-    album_tree_->SelectItem(album_tree_->favorites_root());
-  });
-  table.Register(
-      kLatest, [this] { album_tree_->SelectItem(album_tree_->latest_root()); });
-  table.Register(kMusic, [this] {
-    album_tree_->SelectItem(QModelIndex());  // so that Music lists anew
-    album_tree_->SelectItem(album_tree_->music_root());
   });
   table.Register(kPlay, [this] {
     SelectAllIfNone();
@@ -561,52 +559,7 @@ void MainWindow::RegisterCommands() {
   table.Register(kNothing, [] {});  // F4 is taken, and does nothing
   exports_->RegisterCommands(&table);
   album_lists_->RegisterCommands(&table);
-}
-
-void MainWindow::SwitchToTreeOrList(int view) {
-  if (settings_.default_view == static_cast<int32_t>(View::kJukebox)) {
-    // Back from jukebox: the splitter position saved at the last exit.
-    int32_t position = 0;
-    store_.SettingAccess(Access::kRead, "xSep", &position);
-    settings_.splitter_position =
-        FitSplitterPosition(position, screen()->size());
-    album_tree_->SelectItem(QModelIndex());
-  }
-  const bool list = view == static_cast<int>(View::kList);
-  if (list) {
-    // The list empties: no cover, count or selected row of what it showed.
-    cover_->CloseCover();
-    contents_view_->contents()->Reset(contents_view_->contents()->form());
-    browse_->ListEmptied();
-    album_list_->selectionModel()->clear();
-  }
-  SetDefaultView(view);
-  album_list_->setVisible(list);
-  album_tree_->setVisible(!list);
-  LayOut();
-  CheckView(view);
-}
-
-void MainWindow::SwitchToJukebox() {
-  const int view = static_cast<int>(View::kJukebox);
-  SetDefaultView(view);
-  settings_.splitter_position = 0;
-  LayOut();
-  CheckView(view);
-  album_tree_->SelectItem(album_tree_->music_root());
-}
-
-void MainWindow::SetDefaultView(int view) {
-  // A synced write, which can wait behind a track index going to disk: the
-  // view that library-ready shows is already the one on file.
-  if (settings_.default_view != view) store_.WriteNumber("DefaultView", view);
-  settings_.default_view = view;
-}
-
-void MainWindow::CheckView(int view) {
-  for (int position = 0; position < 3; ++position) {
-    menu_.view->actions()[position]->setChecked(position == view);
-  }
+  views_->RegisterCommands(&table);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -679,7 +632,7 @@ bool MainWindow::HandlePaneKey(QObject* watched, QKeyEvent* event) {
     QApplication::sendEvent(contents_view_, &down);
   };
   if (watched == contents_view_) {
-    if (settings_.default_view == static_cast<int32_t>(View::kList)) {
+    if (views_->view() == View::kList) {
       album_list_->setFocus();
     } else {
       album_tree_->setFocus();

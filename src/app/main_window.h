@@ -41,6 +41,7 @@ class PlaybackCommands;
 class Prompter;
 class Shell;
 class StatusPanes;
+class ViewSwitcher;
 
 // The seams the window reaches the desktop and the user through.
 struct Services {
@@ -128,6 +129,8 @@ class MainWindow : public QMainWindow {
   // What the ContentsList shows and how the user got there.
   BrowseController* browse() const { return browse_; }
   StatusPanes* status_panes() const { return status_; }
+  // The Tree, List or Jukebox view.
+  ViewSwitcher* views() const { return views_; }
   CoverDisplay* cover() const { return cover_; }
   QSplitter* splitter() const { return splitter_; }
   LibraryLoader* loader() const { return loader_; }
@@ -163,16 +166,11 @@ class MainWindow : public QMainWindow {
   bool HandleAccelerator(QObject* watched, QEvent* event);
   bool HandlePaneKey(QObject* watched, QKeyEvent* event);
   void LayOut();
+  void CreateViewSwitcher();
   void CreateSession();
   void RegisterCommands();
   // Builds the tree of the library just loaded and shows the default view.
   void ShowLibrary();
-  void SwitchToTreeOrList(int view);
-  void SwitchToJukebox();
-  // Keeps `view` as the default view, written to the settings when it
-  // changes.
-  void SetDefaultView(int view);
-  void CheckView(int view);
   void ShowOptions(int page);
   void ShowAbout();
   void GetAlbumCover();
@@ -198,6 +196,7 @@ class MainWindow : public QMainWindow {
   QListView* album_list_ = nullptr;
   ContentsView* contents_view_ = nullptr;
   BrowseController* browse_ = nullptr;
+  ViewSwitcher* views_ = nullptr;
   StatusPanes* status_ = nullptr;
   CoverDisplay* cover_ = nullptr;
   ExportCommands* exports_ = nullptr;
