@@ -28,6 +28,7 @@
 #include "app/cover_display.h"
 #include "app/export_commands.h"
 #include "app/file_drag_list_view.h"
+#include "app/key_router.h"
 #include "app/library_session.h"
 #include "app/playback_commands.h"
 #include "app/status_panes.h"
@@ -89,7 +90,11 @@ MainWindow::MainWindow(SettingsStore store, Settings settings,
           [this] { status_->search_box()->clear(); });
 }
 
-MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
+MainWindow::~MainWindow() {
+  // No key reaches the panes' router while they go.
+  delete keys_;
+  qApp->removeEventFilter(this);
+}
 
 void MainWindow::CreatePlayback() {
   PlaybackCommands::Context context;
@@ -155,23 +160,9 @@ void MainWindow::CreatePanes() {
   splitter_->setChildrenCollapsible(true);
   splitter_->addWidget(left);
   splitter_->addWidget(contents_view_);
-  const auto double_click_command = [this] {
-    RunCommand(settings_.enqueue == 1 ? kEnqueue : kPlay);
-  };
-  connect(album_tree_, &QTreeView::doubleClicked, this,
-          [this, double_click_command](const QModelIndex& index) {
-            // Nodes with children open and close instead.
-            if (album_tree_->model()->rowCount(index) == 0) {
-              double_click_command();
-            }
-          });
-  connect(album_list_, &QListView::doubleClicked, this, double_click_command);
-  connect(contents_view_, &QListView::doubleClicked, this,
-          double_click_command);
   for (QWidget* pane :
        {static_cast<QWidget*>(album_tree_), static_cast<QWidget*>(album_list_),
         static_cast<QWidget*>(contents_view_)}) {
-    pane->installEventFilter(this);
     pane->setContextMenuPolicy(Qt::CustomContextMenu);
   }
   connect(album_tree_, &QWidget::customContextMenuRequested, this,
@@ -186,7 +177,7 @@ void MainWindow::CreatePanes() {
           [this](const QPoint& at) {
             ShowContextMenu(MenuPane::kContentsList, contents_view_, at);
           });
-  // Every key passes the accelerators first, whichever pane has the focus.
+  // The cover docks again when the list's size or scroll bars change.
   qApp->installEventFilter(this);
   splitter_->setCollapsible(1, false);
   splitter_->setStretchFactor(0, 0);
@@ -215,7 +206,11 @@ void MainWindow::CreatePanes() {
   tray_->setIcon(windowIcon());
   tray_->setToolTip(QString::fromUtf8(kProgramTitle));
   connect(tray_, &QSystemTrayIcon::activated, this, &MainWindow::TrayActivated);
-  status_->installEventFilter(this);
+  keys_ = new KeyRouter(
+      {this, album_tree_, album_list_, contents_view_, status_, &commands_,
+       [this] { return views_->view() == View::kList; },
+       [this] { return settings_.enqueue == 1; }},
+      this);
   status_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(status_, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) {
@@ -570,77 +565,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         (event->type() == QEvent::Show || event->type() == QEvent::Hide)))) {
     cover_->DockWhenSettled();
   }
-  if (watched == status_ && event->type() == QEvent::MouseButtonDblClick) {
-    // As on a list item: play or enqueue the selection.
-    RunCommand(settings_.enqueue == 1 ? kEnqueue : kPlay);
-    return true;
-  }
-  if (event->type() == QEvent::KeyPress ||
-      event->type() == QEvent::ShortcutOverride) {
-    if (HandleAccelerator(watched, event)) return true;
-    if (event->type() == QEvent::KeyPress &&
-        HandlePaneKey(watched, static_cast<QKeyEvent*>(event))) {
-      return true;
-    }
-  }
   return QMainWindow::eventFilter(watched, event);
-}
-
-bool MainWindow::HandleAccelerator(QObject* watched, QEvent* event) {
-  auto* widget = qobject_cast<QWidget*>(watched);
-  // The cover windows are the window's own too.
-  const QWidget* window = widget ? widget->window() : nullptr;
-  if (window != nullptr && window != this && window->parentWidget() == this &&
-      qobject_cast<const CoverWidget*>(window) != nullptr) {
-    window = this;
-  }
-  if (widget == nullptr || window != this ||
-      QApplication::activeModalWidget() != nullptr ||
-      QApplication::activePopupWidget() != nullptr) {
-    return false;
-  }
-  const auto* key = static_cast<QKeyEvent*>(event);
-  const int command = AcceleratorCommand(key->key(), key->modifiers());
-  if (command == 0) return false;
-  // Taken before any widget's own shortcut (Ctrl+A of the SearchBox) or
-  // mnemonic (Alt+G of the Go menu).
-  event->accept();
-  if (event->type() == QEvent::KeyPress) RunCommand(command);
-  return true;
-}
-
-bool MainWindow::HandlePaneKey(QObject* watched, QKeyEvent* event) {
-  const bool pane = watched == album_tree_ || watched == album_list_ ||
-                    watched == contents_view_;
-  if (!pane) return false;
-  // The keypad's Enter is Enter; Shift+Tab moves as Tab does.
-  const Qt::KeyboardModifiers modifiers =
-      event->modifiers() & ~Qt::KeypadModifier;
-  if (modifiers == Qt::NoModifier &&
-      (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-    RunCommand(kPlay);  // Enter always plays
-    return true;
-  }
-  const bool tab =
-      (event->key() == Qt::Key_Tab && modifiers == Qt::NoModifier) ||
-      (event->key() == Qt::Key_Backtab &&
-       (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier));
-  if (!tab) return false;
-  const auto into_contents = [this] {
-    contents_view_->setFocus();
-    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-    QApplication::sendEvent(contents_view_, &down);
-  };
-  if (watched == contents_view_) {
-    if (views_->view() == View::kList) {
-      album_list_->setFocus();
-    } else {
-      album_tree_->setFocus();
-    }
-  } else {
-    into_contents();
-  }
-  return true;
 }
 
 QMenu* MainWindow::ComposeContextMenu(MenuPane pane) {

@@ -35,6 +35,7 @@ class ContentsView;
 class CoverDisplay;
 class ExportCommands;
 class CoverNetwork;
+class KeyRouter;
 class LibraryLoader;
 class LibrarySession;
 class PlaybackCommands;
@@ -163,8 +164,6 @@ class MainWindow : public QMainWindow {
   void SelectAllIfNone();
   void RevealAlbum(int row);
   void ShowContextMenu(MenuPane pane, QWidget* widget, const QPoint& at);
-  bool HandleAccelerator(QObject* watched, QEvent* event);
-  bool HandlePaneKey(QObject* watched, QKeyEvent* event);
   void LayOut();
   void CreateViewSwitcher();
   void CreateSession();
@@ -197,6 +196,7 @@ class MainWindow : public QMainWindow {
   ContentsView* contents_view_ = nullptr;
   BrowseController* browse_ = nullptr;
   ViewSwitcher* views_ = nullptr;
+  KeyRouter* keys_ = nullptr;
   StatusPanes* status_ = nullptr;
   CoverDisplay* cover_ = nullptr;
   ExportCommands* exports_ = nullptr;
