@@ -33,6 +33,7 @@
 #include "app/playback_commands.h"
 #include "app/status_panes.h"
 #include "app/view_switcher.h"
+#include "app/window_placement.h"
 #include "common/atomic_file.h"
 #include "common/program_info.h"
 #include "common/shell.h"
@@ -66,7 +67,8 @@ MainWindow::MainWindow(SettingsStore store, Settings settings,
       temp_folder_(temp_folder),
       icons_(LoadSmallIcons(style())),
       album_store_(new AlbumStore(this)),
-      loader_(new LibraryLoader(album_store_, this)) {
+      loader_(new LibraryLoader(album_store_, this)),
+      placement_(new WindowPlacement(this)) {
   if (services_.clock == nullptr) services_.clock = &system_clock_;
   setWindowTitle(QString::fromUtf8(kProgramTitle));
   menu_ = BuildMainMenu(menuBar(), [this](int id) { RunCommand(id); });
@@ -344,8 +346,7 @@ void MainWindow::changeEvent(QEvent* event) {
     // The cover held while minimised comes once the window is back on top.
     QTimer::singleShot(0, cover_, &CoverDisplay::ShowHeldCover);
     cover_->ClosePopup();
-    frame_tries_ = 0;
-    QTimer::singleShot(0, this, &MainWindow::FitToFrame);
+    placement_->FitSoon();
   }
 }
 
@@ -392,39 +393,12 @@ void MainWindow::moveEvent(QMoveEvent* event) {
   cover_->DockCoverWindow();
 }
 
-void MainWindow::PlaceWindow(const QRect& outer) {
-  wanted_outer_ = outer;
-  move(outer.topLeft());  // a top-level window moves by its frame
-  resize(outer.size());
-}
+void MainWindow::PlaceWindow(const QRect& outer) { placement_->Place(outer); }
 
 void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   QTimer::singleShot(0, cover_, &CoverDisplay::ShowHeldCover);
-  frame_tries_ = 0;
-  QTimer::singleShot(0, this, &MainWindow::FitToFrame);
-}
-
-void MainWindow::FitToFrame() {
-  if (wanted_outer_.isNull() || windowHandle() == nullptr) return;
-  // A minimised or hidden window is framed when it is shown again.
-  if (isMinimized() || !isVisible()) return;
-  // The saved size includes the frame, which is known only once the window
-  // manager has framed the window: that may take a while after the show.
-  constexpr int kTries = 200, kTryInterval = 25;  // five seconds
-  const QMargins frame = windowHandle()->frameMargins();
-  if (frame.isNull()) {
-    if (++frame_tries_ < kTries) {
-      QTimer::singleShot(kTryInterval, this, &MainWindow::FitToFrame);
-    }
-    return;
-  }
-  const QRect outer = wanted_outer_;
-  wanted_outer_ = QRect();
-  if (isMaximized() || isFullScreen()) return;
-  resize(outer.width() - frame.left() - frame.right(),
-         outer.height() - frame.top() - frame.bottom());
-  move(outer.topLeft());
+  placement_->FitSoon();
 }
 
 void MainWindow::CreateSession() {

@@ -43,6 +43,7 @@ class Prompter;
 class Shell;
 class StatusPanes;
 class ViewSwitcher;
+class WindowPlacement;
 
 // The seams the window reaches the desktop and the user through.
 struct Services {
@@ -175,8 +176,6 @@ class MainWindow : public QMainWindow {
   void GetAlbumCover();
   void Uninstall();
   void ShutDown();
-  // Sizes the window so that its frame, once known, fits the placement.
-  void FitToFrame();
 
   SettingsStore store_;
   Settings settings_;
@@ -190,6 +189,7 @@ class MainWindow : public QMainWindow {
   AlbumStore* album_store_;
   LibraryLoader* loader_;
   LibrarySession* session_ = nullptr;
+  WindowPlacement* placement_;
   QSplitter* splitter_ = nullptr;
   AlbumTreeView* album_tree_ = nullptr;
   QListView* album_list_ = nullptr;
@@ -205,8 +205,6 @@ class MainWindow : public QMainWindow {
   CoverNetwork* cover_network_ = nullptr;
   QSystemTrayIcon* tray_ = nullptr;
   QPointer<QMenu> tray_menu_;
-  QRect wanted_outer_;
-  int frame_tries_ = 0;
   bool shut_down_ = false;
   std::jthread player_detection_;
 };
