@@ -13,6 +13,7 @@
 #include "app/commands.h"
 #include "app/contents_view.h"
 #include "app/main_window.h"
+#include "app/playback_commands.h"
 #include "app/status_panes.h"
 #include "app/work_progress.h"
 #include "common/file_copy.h"
@@ -67,6 +68,10 @@ ExportCommands::ExportCommands(MainWindow* window, Prompter* prompter,
 }
 
 void ExportCommands::RegisterCommands(CommandTable* table) {
+  table->Register(kCreatePlaylist, [this] {
+    window_->playback()->SelectAllIfNone();
+    CreateList(ListKind::kPlaylist, false);
+  });
   table->Register(kExportText,
                   [this] { CreateList(ListKind::kTextList, false); });
   table->Register(kExportTabSeparated,

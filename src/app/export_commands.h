@@ -32,7 +32,7 @@ class ExportCommands : public QObject {
   void CreateList(ListKind kind, bool tabs);
   void TransferFiles();
   void ExportHtml();
-  // The list exports and Transfer files.
+  // Create playlist, the list exports and Transfer files.
   void RegisterCommands(CommandTable* table);
 
   bool busy() const { return work_->busy(); }

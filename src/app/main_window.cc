@@ -1,7 +1,5 @@
 #include "app/main_window.h"
 
-#include <sys/stat.h>
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
@@ -17,7 +15,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
-#include <cerrno>
 
 #include "app/album_list_commands.h"
 #include "app/album_tree_view.h"
@@ -110,13 +107,22 @@ void MainWindow::CreatePlayback() {
     return UsesTempFolder() ? TrackIndexPath(store_.program_name())
                             : std::string();
   };
-  context.check_album_folder = [this](const std::string& folder) {
-    return CheckAlbumFolder(folder);
-  };
+  context.play_queue = PlayQueuePath(store_.program_name());
+  context.temp_folder = temp_folder_;
+  context.prompter = services_.prompter;
+  context.dialog_parent = this;
+  context.commands = &commands_;
   playback_ = new PlaybackCommands(std::move(context), this);
   connect(playback_, &PlaybackCommands::queueNotWritten, this, [this] {
     status_->SetText(kListCountPart, tr("Could not write the play queue"));
   });
+  connect(
+      playback_, &PlaybackCommands::queueUnusable, this,
+      [this](const QString& why) { status_->SetText(kListCountPart, why); });
+  connect(playback_, &PlaybackCommands::playMenuCaptioned, menu_.play,
+          &QMenu::setTitle);
+  connect(playback_, &PlaybackCommands::playerUnknown, this,
+          [this] { status_->SetText(kListCountPart, tr("Unknown player")); });
 }
 
 void MainWindow::CreatePanes() {
@@ -491,7 +497,6 @@ void MainWindow::RegisterCommands() {
     ShowOptions(page == 0 ? static_cast<int>(ConfigurationPageId::kFormats)
                           : static_cast<int>(page));
   });
-  table.Register(kOpenFolder, [this] { OpenAlbumFolder(); });
   table.Register(kSelectAll, [this] { contents_view_->SelectAll(); });
   table.Register(kFocusSearch, [this] { status_->search_box()->setFocus(); });
   table.Register(kRestore, [this] {
@@ -500,18 +505,6 @@ void MainWindow::RegisterCommands() {
     show();
     raise();
     activateWindow();
-  });
-  table.Register(kPlay, [this] {
-    SelectAllIfNone();
-    PlaySelection(0);
-  });
-  table.Register(kEnqueue, [this] {
-    SelectAllIfNone();
-    PlaySelection(1);
-  });
-  table.Register(kCreatePlaylist, [this] {
-    SelectAllIfNone();
-    exports_->CreateList(ExportCommands::ListKind::kPlaylist, false);
   });
   table.Register(kExpandAll, [this] { album_tree_->ExpandArtists(true); });
   table.Register(kCollapseAll, [this] { album_tree_->ExpandArtists(false); });
@@ -526,6 +519,7 @@ void MainWindow::RegisterCommands() {
     StartLibraryLoad(/*use_cache=*/false);
   });
   table.Register(kNothing, [] {});  // F4 is taken, and does nothing
+  playback_->RegisterCommands(&table);
   exports_->RegisterCommands(&table);
   album_lists_->RegisterCommands(&table);
   views_->RegisterCommands(&table);
@@ -565,67 +559,16 @@ void MainWindow::ShowContextMenu(MenuPane pane, QWidget* widget,
   menu->popup(widget->mapToGlobal(at));
 }
 
-void MainWindow::DetectPlayer() {
-  Shell* shell = services_.shell;
-  player_detection_ = std::jthread([this, shell] {
-    const PlayerInfo player = shell->DefaultPlayer();
-    QMetaObject::invokeMethod(
-        this,
-        [this, player] {
-          const std::string caption = PlayMenuCaption(player);
-          menu_.play->setTitle(caption == kNoPlayerCaption
-                                   ? QCoreApplication::translate(
-                                         "vellumix::Player", kNoPlayerCaption)
-                                   : QString::fromStdString(caption));
-          if (!player.found) {
-            status_->SetText(kListCountPart, tr("Unknown player"));
-          }
-        },
-        Qt::QueuedConnection);
-  });
-}
-
-void MainWindow::SelectAllIfNone() {
-  if (contents_view_->SelectedRows().empty()) contents_view_->SelectAll();
-}
+void MainWindow::DetectPlayer() { playback_->DetectPlayer(); }
 
 void MainWindow::PlaySelection(int action, const std::string& target) {
-  std::vector<int> rows = contents_view_->SelectedRows();
-  if (rows.empty()) return;  // nothing to hand over
-  if (target.empty() && !UsesTempFolder()) {
-    status_->SetText(kListCountPart, TempFolderProblem(temp_folder_));
-    return;
-  }
-  playback_->PlaySelection(
-      std::move(rows), static_cast<PlayAction>(action),
-      target.empty() ? PlayQueuePath(store_.program_name()) : target,
-      target.empty());
+  playback_->PlaySelection(static_cast<PlayAction>(action), target);
 }
 
-void MainWindow::OpenAlbumFolder() {
-  const std::string& folder = browse_->current_album_folder();
-  if (folder.empty()) return;
-  services_.shell->OpenFile(folder, "inode/directory");
-}
+void MainWindow::OpenAlbumFolder() { playback_->OpenAlbumFolder(); }
 
 bool MainWindow::CheckAlbumFolder(const std::string& folder) {
-  struct stat info;
-  // Only a folder that is not there is gone; one that cannot be reached now
-  // (no permission, a path too long, a disk error) is no sign of a stale
-  // cache, and a refresh would not change it.
-  if (stat(folder.c_str(), &info) == 0 ||
-      (errno != ENOENT && errno != ENOTDIR)) {
-    return true;
-  }
-  if (!services_.prompter->AskYesNo(
-          this, tr("Warning").toStdString(),
-          tr("The cache data appears to be out of date.\r\n"
-             "Do you want to refresh now?")
-              .toStdString())) {
-    return true;
-  }
-  QTimer::singleShot(0, this, [this] { RunCommand(kRefresh); });
-  return false;
+  return playback_->CheckAlbumFolder(folder);
 }
 
 void MainWindow::ShowOptions(int page) {

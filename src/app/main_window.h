@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "app/command_table.h"
 #include "app/icons.h"
@@ -162,7 +161,6 @@ class MainWindow : public QMainWindow {
   void CreatePlayback();
   bool eventFilter(QObject* watched, QEvent* event) override;
   void WireBrowse();
-  void SelectAllIfNone();
   void RevealAlbum(int row);
   void ShowContextMenu(MenuPane pane, QWidget* widget, const QPoint& at);
   void LayOut();
@@ -206,7 +204,6 @@ class MainWindow : public QMainWindow {
   QSystemTrayIcon* tray_ = nullptr;
   QPointer<QMenu> tray_menu_;
   bool shut_down_ = false;
-  std::jthread player_detection_;
 };
 
 }  // namespace vellumix

@@ -1,13 +1,21 @@
 #include "app/playback_commands.h"
 
+#include <sys/stat.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <cerrno>
 #include <chrono>
 #include <utility>
 
 #include "app/browse_controller.h"
+#include "app/command_table.h"
+#include "app/commands.h"
 #include "app/contents_view.h"
 #include "common/atomic_file.h"
 #include "common/path.h"
 #include "common/shell.h"
+#include "dialogs/prompter.h"
 #include "library/search.h"
 #include "library/temp_folder.h"
 
@@ -37,6 +45,87 @@ PlaybackCommands::~PlaybackCommands() {
   // A huge index being read would hold the program's end.
   stop_.request_stop();
   worker_.waitForDone();
+}
+
+void PlaybackCommands::RegisterCommands(CommandTable* table) {
+  table->Register(kPlay, [this] {
+    SelectAllIfNone();
+    PlaySelection(PlayAction::kPlay);
+  });
+  table->Register(kEnqueue, [this] {
+    SelectAllIfNone();
+    PlaySelection(PlayAction::kEnqueue);
+  });
+  table->Register(kOpenFolder, [this] { OpenAlbumFolder(); });
+}
+
+void PlaybackCommands::SelectAllIfNone() {
+  ContentsView* view = context_.view;
+  if (view->SelectedRows().empty()) view->SelectAll();
+}
+
+void PlaybackCommands::PlaySelection(PlayAction action,
+                                     const std::string& playlist) {
+  std::vector<int> rows = context_.view->SelectedRows();
+  if (rows.empty()) return;  // nothing to hand over
+  if (playlist.empty() && context_.temp_folder != TempFolderState::kUsable) {
+    Q_EMIT queueUnusable(TempFolderProblem(context_.temp_folder));
+    return;
+  }
+  PlaySelection(std::move(rows), action,
+                playlist.empty() ? context_.play_queue : playlist,
+                playlist.empty());
+}
+
+void PlaybackCommands::OpenAlbumFolder() {
+  const std::string& folder = context_.browse->current_album_folder();
+  if (folder.empty()) return;
+  context_.shell->OpenFile(folder, "inode/directory");
+}
+
+bool PlaybackCommands::CheckAlbumFolder(const std::string& folder) {
+  struct stat info;
+  // Only a folder that is not there is gone; one that cannot be reached now
+  // (no permission, a path too long, a disk error) is no sign of a stale
+  // cache, and a refresh would not change it.
+  if (stat(folder.c_str(), &info) == 0 ||
+      (errno != ENOENT && errno != ENOTDIR)) {
+    return true;
+  }
+  // The texts keep the window's translation context.
+  if (!context_.prompter->AskYesNo(
+          context_.dialog_parent,
+          QCoreApplication::translate("vellumix::MainWindow", "Warning")
+              .toStdString(),
+          QCoreApplication::translate(
+              "vellumix::MainWindow",
+              "The cache data appears to be out of date.\r\n"
+              "Do you want to refresh now?")
+              .toStdString())) {
+    return true;
+  }
+  const CommandTable* commands = context_.commands;
+  QTimer::singleShot(0, this, [commands] { commands->Run(kRefresh); });
+  return false;
+}
+
+void PlaybackCommands::DetectPlayer() {
+  Shell* shell = context_.shell;
+  player_detection_ = std::jthread([this, shell] {
+    const PlayerInfo player = shell->DefaultPlayer();
+    QMetaObject::invokeMethod(
+        this,
+        [this, player] {
+          const std::string caption = PlayMenuCaption(player);
+          Q_EMIT playMenuCaptioned(
+              caption == kNoPlayerCaption
+                  ? QCoreApplication::translate("vellumix::Player",
+                                                kNoPlayerCaption)
+                  : QString::fromStdString(caption));
+          if (!player.found) Q_EMIT playerUnknown();
+        },
+        Qt::QueuedConnection);
+  });
 }
 
 void PlaybackCommands::PlaySelection(std::vector<int> rows, PlayAction action,
@@ -71,7 +160,7 @@ void PlaybackCommands::PlaySelection(std::vector<int> rows, PlayAction action,
   // The last album written decides whether the cache is out of date; the
   // player gets nothing when the user would rather refresh.
   if (!job.entries.empty() &&
-      !context_.check_album_folder(job.entries.back().album->folder_path)) {
+      !CheckAlbumFolder(job.entries.back().album->folder_path)) {
     job.hand_over = false;
   }
   // While the worker has a file under way, a later one waits its turn

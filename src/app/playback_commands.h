@@ -14,14 +14,20 @@
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "library/temp_folder.h"
 #include "playback/player.h"
+
+class QWidget;
 
 namespace vellumix {
 
 class BrowseController;
+class CommandTable;
 class ContentsView;
+class Prompter;
 class Shell;
 class TrackIndexCache;
 
@@ -39,8 +45,14 @@ class PlaybackCommands : public QObject {
     std::shared_ptr<TrackIndexCache> index_cache;
     // The track index file; empty when the temp folder is not used.
     std::function<std::string()> index_path;
-    // False when the folder has gone and the user chose to refresh.
-    std::function<bool(const std::string&)> check_album_folder;
+    // The program's play queue; the temp folder holds it only when usable.
+    std::string play_queue;
+    TempFolderState temp_folder = TempFolderState::kUsable;
+    // Where the stale-cache question is asked, and the Refresh it offers
+    // is run.
+    Prompter* prompter = nullptr;
+    QWidget* dialog_parent = nullptr;
+    const CommandTable* commands = nullptr;
   };
 
   explicit PlaybackCommands(Context context, QObject* parent = nullptr);
@@ -54,6 +66,20 @@ class PlaybackCommands : public QObject {
   // file of its own; otherwise it is the user's playlist.
   void PlaySelection(std::vector<int> rows, PlayAction action,
                      const std::string& output, bool play_queue);
+  // The same for the ContentsList's selection as it is: into `playlist`, or
+  // into the play queue when empty. Nothing when nothing is selected.
+  void PlaySelection(PlayAction action, const std::string& playlist = {});
+  // What Play, Enqueue and Create playlist take when nothing is selected.
+  void SelectAllIfNone();
+  void OpenAlbumFolder();
+  // False when `folder` has gone and the user chose to refresh, which then
+  // follows once the current operation has returned.
+  bool CheckAlbumFolder(const std::string& folder);
+  // Looks up the default player off the window thread; playMenuCaptioned
+  // follows.
+  void DetectPlayer();
+  // Play, Enqueue and Open folder.
+  void RegisterCommands(CommandTable* table);
 
  Q_SIGNALS:
   // The newest hand-over has been made, or given up (the file could not be
@@ -61,6 +87,13 @@ class PlaybackCommands : public QObject {
   void handOverDone();
   // The play queue could not be written; nothing was handed over.
   void queueNotWritten();
+  // The play queue is not kept in the temp folder, for reason `why`;
+  // nothing was handed over.
+  void queueUnusable(const QString& why);
+  // The Play menu's caption, after the player that was found.
+  void playMenuCaptioned(const QString& caption);
+  // No default player was found.
+  void playerUnknown();
 
  private:
   struct Job {
@@ -101,6 +134,7 @@ class PlaybackCommands : public QObject {
       std::make_shared<std::atomic<int>>(0);
   std::stop_source stop_;
   QThreadPool worker_;
+  std::jthread player_detection_;
 };
 
 }  // namespace vellumix
