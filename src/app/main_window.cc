@@ -29,6 +29,7 @@
 #include "app/library_session.h"
 #include "app/playback_commands.h"
 #include "app/status_panes.h"
+#include "app/tray_icon.h"
 #include "app/view_switcher.h"
 #include "app/window_placement.h"
 #include "common/atomic_file.h"
@@ -210,10 +211,7 @@ void MainWindow::CreatePanes() {
        [this] { return contents_view_->horizontalScrollBar()->isVisible(); },
        [this] { return status_->search_box()->hasFocus(); }});
   WireBrowse();
-  tray_ = new QSystemTrayIcon(this);
-  tray_->setIcon(windowIcon());
-  tray_->setToolTip(QString::fromUtf8(kProgramTitle));
-  connect(tray_, &QSystemTrayIcon::activated, this, &MainWindow::TrayActivated);
+  tray_ = new TrayIcon({this, &settings_, &commands_});
   keys_ = new KeyRouter(
       {this, album_tree_, album_list_, contents_view_, status_, &commands_,
        [this] { return views_->view() == View::kList; },
@@ -339,16 +337,9 @@ void MainWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() != QEvent::WindowStateChange) return;
   if (isMinimized()) {
-    // The icon comes with every minimisation; only where the desktop has a
-    // tray may the window leave the taskbar for it.
-    tray_->show();
-    if (settings_.min_tray == 1 && QSystemTrayIcon::isSystemTrayAvailable()) {
-      QTimer::singleShot(0, this, [this] {
-        if (isMinimized()) hide();
-      });
-    }
+    tray_->WindowMinimized();
   } else {
-    tray_->hide();
+    tray_->WindowRestored();
     // The cover held while minimised comes once the window is back on top.
     QTimer::singleShot(0, cover_, &CoverDisplay::ShowHeldCover);
     cover_->ClosePopup();
@@ -373,26 +364,11 @@ void MainWindow::CoverSaved() {
 }
 
 void MainWindow::TrayActivated(QSystemTrayIcon::ActivationReason reason) {
-  if (reason == QSystemTrayIcon::Trigger) {
-    RunCommand(kRestore);
-    return;
-  }
-  if (reason != QSystemTrayIcon::Context) return;
-  switch (static_cast<TrayAction>(settings_.tray_action)) {
-    case TrayAction::kPopupMenu:
-      if (tray_menu_) tray_menu_->close();
-      tray_menu_ = BuildTrayMenu([this](int id) { RunCommand(id); });
-      tray_menu_->setAttribute(Qt::WA_DeleteOnClose);
-      tray_menu_->popup(QCursor::pos());
-      break;
-    case TrayAction::kRandomAlbum:
-      RunCommand(kRandomAlbum);
-      break;
-    default:
-      RunCommand(kRandomTracks);
-      break;
-  }
+  tray_->Activated(reason);
 }
+
+QSystemTrayIcon* MainWindow::tray_icon() const { return tray_->icon(); }
+QMenu* MainWindow::tray_menu() const { return tray_->menu(); }
 
 void MainWindow::moveEvent(QMoveEvent* event) {
   QMainWindow::moveEvent(event);
@@ -488,7 +464,7 @@ void MainWindow::RunCommand(int id, intptr_t param) {
 void MainWindow::RegisterCommands() {
   CommandTable& table = commands_;
   table.Register(kExit, [this] {
-    tray_->hide();
+    tray_->Hide();
     close();
   });
   table.Register(kAbout, [this] { ShowAbout(); });
@@ -640,7 +616,7 @@ void MainWindow::ShutDown() {
   if (UsesTempFolder()) {
     WriteAlbumCache(*album_store_, AlbumCachePath(store_.program_name()));
   }
-  tray_->hide();
+  tray_->Hide();
   cover_->ClosePopup();
   cover_->CloseCover();
   SaveWindowPlacement(store_, settings_, frameGeometry(), isMinimized());

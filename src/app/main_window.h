@@ -41,6 +41,7 @@ class PlaybackCommands;
 class Prompter;
 class Shell;
 class StatusPanes;
+class TrayIcon;
 class ViewSwitcher;
 class WindowPlacement;
 
@@ -90,8 +91,8 @@ class MainWindow : public QMainWindow {
 
   // What a click on the tray icon does.
   void TrayActivated(QSystemTrayIcon::ActivationReason reason);
-  QSystemTrayIcon* tray_icon() const { return tray_; }
-  QMenu* tray_menu() const { return tray_menu_; }
+  QSystemTrayIcon* tray_icon() const;
+  QMenu* tray_menu() const;
 
   // The context menu of `pane` as it would show now; the caller owns it.
   QMenu* ComposeContextMenu(MenuPane pane);
@@ -201,8 +202,7 @@ class MainWindow : public QMainWindow {
   AlbumListCommands* album_lists_ = nullptr;
   PlaybackCommands* playback_ = nullptr;
   CoverNetwork* cover_network_ = nullptr;
-  QSystemTrayIcon* tray_ = nullptr;
-  QPointer<QMenu> tray_menu_;
+  TrayIcon* tray_ = nullptr;
   bool shut_down_ = false;
 };
 
