@@ -300,24 +300,14 @@ void MainWindow::WireBrowse() {
           });
   connect(browse_, &BrowseController::treeItemWanted, this,
           [this](const QModelIndex& item) { album_tree_->SelectItem(item); });
-  connect(browse_, &BrowseController::albumRevealed, this,
-          &MainWindow::RevealAlbum);
+  connect(browse_, &BrowseController::albumRevealed, this, [this](int row) {
+    RunCommand(kCollapseAll);
+    views_->RevealAlbum(row);
+  });
   connect(browse_, &BrowseController::contentsRowRevealed, this,
           [this](int row) {
             contents_view_->scrollTo(contents_view_->contents()->index(row));
           });
-}
-
-void MainWindow::RevealAlbum(int row) {
-  RunCommand(kCollapseAll);
-  // In the left pane, without selecting it.
-  if (views_->view() == View::kTree) {
-    const QModelIndex album = album_tree_->tree_model()->AlbumIndex(row);
-    album_tree_->scrollTo(album.parent(), QAbstractItemView::PositionAtTop);
-    album_tree_->scrollTo(album);
-  } else if (views_->view() == View::kList) {
-    album_list_->scrollTo(album_store_->index(row));
-  }
 }
 
 void MainWindow::LayOut() {
@@ -455,6 +445,14 @@ void MainWindow::CreateViewSwitcher() {
   });
   connect(views_, &ViewSwitcher::treeItemWanted, album_tree_,
           &AlbumTreeView::SelectItem);
+  connect(views_, &ViewSwitcher::treeAlbumRevealed, this,
+          [this](const QModelIndex& album) {
+            album_tree_->scrollTo(album.parent(),
+                                  QAbstractItemView::PositionAtTop);
+            album_tree_->scrollTo(album);
+          });
+  connect(views_, &ViewSwitcher::storeRowRevealed, this,
+          [this](int row) { album_list_->scrollTo(album_store_->index(row)); });
 }
 
 void MainWindow::RunCommand(int id, intptr_t param) {

@@ -162,7 +162,6 @@ class MainWindow : public QMainWindow {
   void CreatePlayback();
   bool eventFilter(QObject* watched, QEvent* event) override;
   void WireBrowse();
-  void RevealAlbum(int row);
   void ShowContextMenu(MenuPane pane, QWidget* widget, const QPoint& at);
   void LayOut();
   void CreateViewSwitcher();

@@ -57,6 +57,19 @@ void ViewSwitcher::ShowDefaultView() {
   }
 }
 
+void ViewSwitcher::RevealAlbum(int row) {
+  switch (view()) {
+    case View::kTree:
+      Q_EMIT treeAlbumRevealed(context_.tree->AlbumIndex(row));
+      break;
+    case View::kList:
+      Q_EMIT storeRowRevealed(row);
+      break;
+    default:
+      break;  // the Jukebox has no pane to show it in
+  }
+}
+
 void ViewSwitcher::RegisterCommands(CommandTable* table) {
   table->Register(kTreeView, [this] { ShowTreeOrList(View::kTree); });
   table->Register(kListView, [this] { ShowTreeOrList(View::kList); });

@@ -45,6 +45,10 @@ class ViewSwitcher : public QObject {
   // The default view, as a library that is ready shows it.
   void ShowDefaultView();
 
+  // Shows the album of store row `row` in the left pane, without selecting
+  // it.
+  void RevealAlbum(int row);
+
   // The three views and the Go menu's Back, Favorites, Latest and Music.
   void RegisterCommands(CommandTable* table);
 
@@ -58,6 +62,10 @@ class ViewSwitcher : public QObject {
   void layoutWanted();
   // The view shown is now `view`, for its check mark.
   void viewChanged(View view);
+  // The Tree view is to scroll to `album`, its artist at the top; the List
+  // view to store row `row`.
+  void treeAlbumRevealed(const QModelIndex& album);
+  void storeRowRevealed(int row);
   // The tree is to select `item` (none: no item).
   void treeItemWanted(const QModelIndex& item);
 

@@ -183,6 +183,33 @@ class ViewSwitcherTest : public QObject {
     QCOMPARE(settings_.default_view, static_cast<int32_t>(View::kTree));
   }
 
+  // Where a revealed album shows depends on the view.
+  void AnAlbumIsRevealedInTheLeftPane_data() {
+    QTest::addColumn<View>("view");
+    QTest::addColumn<QString>("tree");  // the album the tree scrolls to
+    QTest::addColumn<int>("row");       // the row the List view scrolls to
+    QTest::newRow("tree") << View::kTree << "Bleach" << -1;
+    QTest::newRow("list") << View::kList << "" << 1;
+    QTest::newRow("jukebox") << View::kJukebox << "" << -1;
+  }
+  void AnAlbumIsRevealedInTheLeftPane() {
+    QFETCH(View, view);
+    QFETCH(QString, tree);
+    QFETCH(int, row);
+    settings_.default_view = static_cast<int32_t>(view);
+    QSignalSpy in_tree(views_.get(), &ViewSwitcher::treeAlbumRevealed);
+    QSignalSpy in_list(views_.get(), &ViewSwitcher::storeRowRevealed);
+    views_->RevealAlbum(1);
+    QCOMPARE(in_tree.count(), tree.isEmpty() ? 0 : 1);
+    if (!tree.isEmpty()) {
+      const auto album = in_tree.at(0).at(0).value<QModelIndex>();
+      QCOMPARE(album.data().toString(), tree);
+      QCOMPARE(album.parent().data().toString(), QStringLiteral("Nirvana"));
+    }
+    QCOMPARE(in_list.count(), row < 0 ? 0 : 1);
+    if (row >= 0) QCOMPARE(in_list.at(0).at(0).toInt(), row);
+  }
+
  private:
   static QString Name(const QModelIndex& item) {
     return item.isValid() ? item.data().toString() : QStringLiteral("-");
