@@ -27,6 +27,7 @@
 #include "app/file_drag_list_view.h"
 #include "app/key_router.h"
 #include "app/library_session.h"
+#include "app/pane_menus.h"
 #include "app/playback_commands.h"
 #include "app/status_panes.h"
 #include "app/tray_icon.h"
@@ -169,23 +170,6 @@ void MainWindow::CreatePanes() {
   splitter_->setChildrenCollapsible(true);
   splitter_->addWidget(left);
   splitter_->addWidget(contents_view_);
-  for (QWidget* pane :
-       {static_cast<QWidget*>(album_tree_), static_cast<QWidget*>(album_list_),
-        static_cast<QWidget*>(contents_view_)}) {
-    pane->setContextMenuPolicy(Qt::CustomContextMenu);
-  }
-  connect(album_tree_, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) {
-            ShowContextMenu(MenuPane::kAlbumTree, album_tree_, at);
-          });
-  connect(album_list_, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) {
-            ShowContextMenu(MenuPane::kAlbumList, album_list_, at);
-          });
-  connect(contents_view_, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) {
-            ShowContextMenu(MenuPane::kContentsList, contents_view_, at);
-          });
   // The cover docks again when the list's size or scroll bars change.
   qApp->installEventFilter(this);
   splitter_->setCollapsible(1, false);
@@ -217,11 +201,9 @@ void MainWindow::CreatePanes() {
        [this] { return views_->view() == View::kList; },
        [this] { return settings_.enqueue == 1; }},
       this);
-  status_->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(status_, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) {
-            ShowContextMenu(MenuPane::kAlbumList, status_, at);
-          });
+  menus_ = new PaneMenus({album_tree_, album_list_, contents_view_, status_,
+                          browse_, loader_, &settings_, &commands_},
+                         this);
 }
 
 void MainWindow::WireBrowse() {
@@ -511,26 +493,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QMenu* MainWindow::ComposeContextMenu(MenuPane pane) {
-  return BuildContextMenu(pane, static_cast<int>(browse_->list_source()),
-                          settings_.enqueue,
-                          [this](int id) { RunCommand(id); });
-}
-
-void MainWindow::ShowContextMenu(MenuPane pane, QWidget* widget,
-                                 const QPoint& at) {
-  if (pane == MenuPane::kAlbumTree) {
-    if (loader_->LibraryBusy() > 0) return;  // no menu while scanning
-    album_tree_->SelectItem(album_tree_->indexAt(at));
-  } else if (pane == MenuPane::kContentsList &&
-             contents_view_->ShowsThumbnails()) {
-    const QModelIndex hit = contents_view_->indexAt(at);
-    if (!hit.isValid()) return;
-    browse_->SetCurrentAlbum(
-        contents_view_->contents()->Item(hit.row()).record->folder_path);
-  }
-  QMenu* menu = ComposeContextMenu(pane);
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  menu->popup(widget->mapToGlobal(at));
+  return menus_->Compose(pane);
 }
 
 void MainWindow::DetectPlayer() { playback_->DetectPlayer(); }

@@ -37,6 +37,7 @@ class CoverNetwork;
 class KeyRouter;
 class LibraryLoader;
 class LibrarySession;
+class PaneMenus;
 class PlaybackCommands;
 class Prompter;
 class Shell;
@@ -162,7 +163,6 @@ class MainWindow : public QMainWindow {
   void CreatePlayback();
   bool eventFilter(QObject* watched, QEvent* event) override;
   void WireBrowse();
-  void ShowContextMenu(MenuPane pane, QWidget* widget, const QPoint& at);
   void LayOut();
   void CreateViewSwitcher();
   void CreateSession();
@@ -195,6 +195,7 @@ class MainWindow : public QMainWindow {
   BrowseController* browse_ = nullptr;
   ViewSwitcher* views_ = nullptr;
   KeyRouter* keys_ = nullptr;
+  PaneMenus* menus_ = nullptr;
   StatusPanes* status_ = nullptr;
   CoverDisplay* cover_ = nullptr;
   ExportCommands* exports_ = nullptr;
