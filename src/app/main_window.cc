@@ -22,6 +22,7 @@
 #include "app/command_table.h"
 #include "app/commands.h"
 #include "app/contents_view.h"
+#include "app/cover_commands.h"
 #include "app/cover_display.h"
 #include "app/export_commands.h"
 #include "app/file_drag_list_view.h"
@@ -195,6 +196,8 @@ void MainWindow::CreatePanes() {
        [this] { return contents_view_->horizontalScrollBar()->isVisible(); },
        [this] { return status_->search_box()->hasFocus(); }});
   WireBrowse();
+  covers_ = new CoverCommands({this, &store_, &settings_, services_.shell,
+                               browse_, contents_view_, cover_});
   tray_ = new TrayIcon({this, &settings_, &commands_});
   keys_ = new KeyRouter(
       {this, album_tree_, album_list_, contents_view_, status_, &commands_,
@@ -319,21 +322,7 @@ void MainWindow::changeEvent(QEvent* event) {
   }
 }
 
-void MainWindow::CoverSaved() {
-  const std::string& folder = browse_->current_album_folder();
-  if (!contents_view_->ShowsThumbnails()) {
-    cover_->ShowAlbumCover(folder);
-    return;
-  }
-  // The picture went into the current album's folder, whichever thumbnails
-  // are selected.
-  const ContentsModel* contents = contents_view_->contents();
-  for (int row = 0; row < contents->size(); ++row) {
-    if (contents->Item(row).record->folder_path == folder) {
-      contents_view_->ReloadPicture(row);
-    }
-  }
-}
+void MainWindow::CoverSaved() { covers_->CoverSaved(); }
 
 void MainWindow::TrayActivated(QSystemTrayIcon::ActivationReason reason) {
   tray_->Activated(reason);
@@ -448,7 +437,6 @@ void MainWindow::RegisterCommands() {
     close();
   });
   table.Register(kAbout, [this] { ShowAbout(); });
-  table.Register(kGetAlbumCover, [this] { GetAlbumCover(); });
   table.Register(kOptions, [this](intptr_t page) {
     ShowOptions(page == 0 ? static_cast<int>(ConfigurationPageId::kFormats)
                           : static_cast<int>(page));
@@ -476,6 +464,7 @@ void MainWindow::RegisterCommands() {
   });
   table.Register(kNothing, [] {});  // F4 is taken, and does nothing
   playback_->RegisterCommands(&table);
+  covers_->RegisterCommands(&table);
   exports_->RegisterCommands(&table);
   album_lists_->RegisterCommands(&table);
   views_->RegisterCommands(&table);
@@ -510,14 +499,9 @@ bool MainWindow::CheckAlbumFolder(const std::string& folder) {
 
 void MainWindow::ShowOptions(int page) {
   // "Show album covers" acts at once, outside the thumbnails.
-  ConfigurationContext context{
-      &store_, &settings_, services_.prompter, &last_browse_folder_, [this] {
-        // Only the cover of an album the list shows.
-        if (!contents_view_->ShowsThumbnails() &&
-            contents_view_->contents()->size() > 0) {
-          cover_->ShowAlbumCover(browse_->current_album_folder());
-        }
-      }};
+  ConfigurationContext context{&store_, &settings_, services_.prompter,
+                               &last_browse_folder_,
+                               [this] { covers_->CoverSettingChanged(); }};
   switch (RunConfigurationDialog(this, page, std::move(context))) {
     case DialogResult::kOk:
       RunCommand(kRefresh);
@@ -533,24 +517,6 @@ void MainWindow::ShowOptions(int page) {
 void MainWindow::ShowAbout() {
   AboutBox about(this, services_.shell);
   about.exec();
-}
-
-void MainWindow::GetAlbumCover() {
-  const std::string& folder = browse_->current_album_folder();
-  // Without an album there is no folder to save into.
-  if (folder.empty()) return;
-  if (cover_network_ == nullptr) cover_network_ = new CoverNetwork(this);
-  const CoverDownloadContext context{
-      store_,
-      folder,
-      settings_.pic_name,
-      settings_.scheme_album,
-      services_.shell,
-      cover_network_,
-      TempFolder(store_.program_name()) + "/temp.dat"};
-  if (RunCoverDownload(this, context) == DownloadPhase::kPictureSaved) {
-    CoverSaved();
-  }
 }
 
 void MainWindow::Uninstall() {

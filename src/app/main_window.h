@@ -31,9 +31,9 @@ class AlbumStore;
 class AlbumTreeView;
 class BrowseController;
 class ContentsView;
+class CoverCommands;
 class CoverDisplay;
 class ExportCommands;
-class CoverNetwork;
 class KeyRouter;
 class LibraryLoader;
 class LibrarySession;
@@ -171,7 +171,6 @@ class MainWindow : public QMainWindow {
   void ShowLibrary();
   void ShowOptions(int page);
   void ShowAbout();
-  void GetAlbumCover();
   void Uninstall();
   void ShutDown();
 
@@ -198,10 +197,10 @@ class MainWindow : public QMainWindow {
   PaneMenus* menus_ = nullptr;
   StatusPanes* status_ = nullptr;
   CoverDisplay* cover_ = nullptr;
+  CoverCommands* covers_ = nullptr;
   ExportCommands* exports_ = nullptr;
   AlbumListCommands* album_lists_ = nullptr;
   PlaybackCommands* playback_ = nullptr;
-  CoverNetwork* cover_network_ = nullptr;
   TrayIcon* tray_ = nullptr;
   bool shut_down_ = false;
 };
