@@ -28,6 +28,7 @@
 #include "app/file_drag_list_view.h"
 #include "app/key_router.h"
 #include "app/library_session.h"
+#include "app/options_commands.h"
 #include "app/pane_menus.h"
 #include "app/playback_commands.h"
 #include "app/status_panes.h"
@@ -37,11 +38,8 @@
 #include "common/atomic_file.h"
 #include "common/program_info.h"
 #include "common/shell.h"
-#include "covers/cover_exchange.h"
 #include "covers/picture.h"
-#include "dialogs/about_box.h"
 #include "dialogs/configuration_dialog.h"
-#include "dialogs/cover_download_dialog.h"
 #include "dialogs/prompter.h"
 #include "library/album_store.h"
 #include "library/library_files.h"
@@ -198,6 +196,10 @@ void MainWindow::CreatePanes() {
   WireBrowse();
   covers_ = new CoverCommands({this, &store_, &settings_, services_.shell,
                                browse_, contents_view_, cover_});
+  options_ =
+      new OptionsCommands({this, &store_, &settings_, services_.prompter,
+                           services_.shell, &last_browse_folder_, &commands_,
+                           [this] { covers_->CoverSettingChanged(); }});
   tray_ = new TrayIcon({this, &settings_, &commands_});
   keys_ = new KeyRouter(
       {this, album_tree_, album_list_, contents_view_, status_, &commands_,
@@ -436,11 +438,6 @@ void MainWindow::RegisterCommands() {
     tray_->Hide();
     close();
   });
-  table.Register(kAbout, [this] { ShowAbout(); });
-  table.Register(kOptions, [this](intptr_t page) {
-    ShowOptions(page == 0 ? static_cast<int>(ConfigurationPageId::kFormats)
-                          : static_cast<int>(page));
-  });
   table.Register(kSelectAll, [this] { contents_view_->SelectAll(); });
   table.Register(kFocusSearch, [this] { status_->search_box()->setFocus(); });
   table.Register(kRestore, [this] {
@@ -465,6 +462,7 @@ void MainWindow::RegisterCommands() {
   table.Register(kNothing, [] {});  // F4 is taken, and does nothing
   playback_->RegisterCommands(&table);
   covers_->RegisterCommands(&table);
+  options_->RegisterCommands(&table);
   exports_->RegisterCommands(&table);
   album_lists_->RegisterCommands(&table);
   views_->RegisterCommands(&table);
@@ -495,39 +493,6 @@ void MainWindow::OpenAlbumFolder() { playback_->OpenAlbumFolder(); }
 
 bool MainWindow::CheckAlbumFolder(const std::string& folder) {
   return playback_->CheckAlbumFolder(folder);
-}
-
-void MainWindow::ShowOptions(int page) {
-  // "Show album covers" acts at once, outside the thumbnails.
-  ConfigurationContext context{&store_, &settings_, services_.prompter,
-                               &last_browse_folder_,
-                               [this] { covers_->CoverSettingChanged(); }};
-  switch (RunConfigurationDialog(this, page, std::move(context))) {
-    case DialogResult::kOk:
-      RunCommand(kRefresh);
-      break;
-    case DialogResult::kUninstall:
-      Uninstall();
-      break;
-    case DialogResult::kCancel:
-      break;
-  }
-}
-
-void MainWindow::ShowAbout() {
-  AboutBox about(this, services_.shell);
-  about.exec();
-}
-
-void MainWindow::Uninstall() {
-  hide();
-  services_.prompter->Inform(
-      this, tr("Uninstall").toStdString(),
-      tr("Vellumix registry entries deleted!\r\nYou can now delete the exe.")
-          .toStdString());
-  close();
-  // After the shut-down, so that what it wrote goes as well.
-  DeleteSettingsTree(store_);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -37,6 +37,7 @@ class ExportCommands;
 class KeyRouter;
 class LibraryLoader;
 class LibrarySession;
+class OptionsCommands;
 class PaneMenus;
 class PlaybackCommands;
 class Prompter;
@@ -169,9 +170,6 @@ class MainWindow : public QMainWindow {
   void RegisterCommands();
   // Builds the tree of the library just loaded and shows the default view.
   void ShowLibrary();
-  void ShowOptions(int page);
-  void ShowAbout();
-  void Uninstall();
   void ShutDown();
 
   SettingsStore store_;
@@ -198,6 +196,7 @@ class MainWindow : public QMainWindow {
   StatusPanes* status_ = nullptr;
   CoverDisplay* cover_ = nullptr;
   CoverCommands* covers_ = nullptr;
+  OptionsCommands* options_ = nullptr;
   ExportCommands* exports_ = nullptr;
   AlbumListCommands* album_lists_ = nullptr;
   PlaybackCommands* playback_ = nullptr;
