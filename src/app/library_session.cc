@@ -7,6 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/browse_controller.h"
+#include "app/command_table.h"
+#include "app/commands.h"
 #include "library/album_tree.h"
 
 namespace vellumix {
@@ -126,6 +129,20 @@ void LibrarySession::SayWhenTheCacheIsDamaged() {
             "The album cache is damaged: scanning the folders"),
         QString());
   }
+}
+
+void LibrarySession::Refresh() {
+  context_.store->ClearAlbumStore();
+  Q_EMIT libraryCleared();
+  // Nothing is shown until the new library is: the album shown last may be
+  // gone from it.
+  context_.browse->ListEmptied();
+  context_.browse->SetCurrentAlbum({});
+  Start(/*use_cache=*/false);
+}
+
+void LibrarySession::RegisterCommands(CommandTable* table) {
+  table->Register(kRefresh, [this] { Refresh(); });
 }
 
 AlbumTreeModel::TreeNodes LibrarySession::TakeTree() {

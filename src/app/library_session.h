@@ -20,13 +20,18 @@
 
 namespace vellumix {
 
+class BrowseController;
+class CommandTable;
+
 class LibrarySession : public QObject {
   Q_OBJECT
 
  public:
   struct Context {
     LibraryLoader* loader = nullptr;
-    const AlbumStore* store = nullptr;
+    AlbumStore* store = nullptr;
+    // Told that what it shows is gone at a Refresh.
+    BrowseController* browse = nullptr;
     const SettingsStore* settings_store = nullptr;
     const Settings* settings = nullptr;
     // What the start-up found of the temp folder; the cache and the track
@@ -44,6 +49,11 @@ class LibrarySession : public QObject {
   // albums (then libraryLoaded comes before this returns), else by a scan.
   // `prepared` is the cache already read, when the caller read it ahead.
   void Start(bool use_cache, std::optional<PreparedCache> prepared = {});
+
+  // Refresh: the library is emptied and scanned anew; nothing is shown
+  // until the new one is.
+  void Refresh();
+  void RegisterCommands(CommandTable* table);
 
   // The tree of the library just loaded: the one planned with it, or made
   // from the store now.
@@ -64,6 +74,9 @@ class LibrarySession : public QObject {
   // says why, then the Options dialog opens at that page.
   void pathsWanted(const QString& message);
   void formatsWanted(const QString& message);
+  // A Refresh emptied the library: the ContentsList is to show empty
+  // thumbnails, and no cover.
+  void libraryCleared();
   // The store holds the new library: the tree is to be built (TakeTree)
   // and the default view shown.
   void libraryLoaded(bool fresh_scan);

@@ -348,7 +348,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::CreateSession() {
   session_ = new LibrarySession(
-      {loader_, album_store_, &store_, &settings_, temp_folder_,
+      {loader_, album_store_, browse_, &store_, &settings_, temp_folder_,
        [this] {
          return !album_list_->isHidden() && album_list_->updatesEnabled();
        }},
@@ -370,6 +370,10 @@ void MainWindow::CreateSession() {
             RunCommand(kOptions,
                        static_cast<int>(ConfigurationPageId::kFormats));
           });
+  connect(session_, &LibrarySession::libraryCleared, this, [this] {
+    cover_->CloseCover();
+    contents_view_->SetThumbnailForm(settings_.thumb_size, settings_.pic_name);
+  });
   connect(session_, &LibrarySession::libraryLoaded, this,
           &MainWindow::ShowLibrary);
   connect(
@@ -449,16 +453,6 @@ void MainWindow::RegisterCommands() {
   });
   table.Register(kExpandAll, [this] { album_tree_->ExpandArtists(true); });
   table.Register(kCollapseAll, [this] { album_tree_->ExpandArtists(false); });
-  table.Register(kRefresh, [this] {
-    album_store_->ClearAlbumStore();
-    cover_->CloseCover();
-    contents_view_->SetThumbnailForm(settings_.thumb_size, settings_.pic_name);
-    // Nothing is shown until the new library is: the album shown last
-    // may be gone from it.
-    browse_->ListEmptied();
-    browse_->SetCurrentAlbum({});
-    StartLibraryLoad(/*use_cache=*/false);
-  });
   table.Register(kNothing, [] {});  // F4 is taken, and does nothing
   playback_->RegisterCommands(&table);
   covers_->RegisterCommands(&table);
@@ -466,6 +460,7 @@ void MainWindow::RegisterCommands() {
   exports_->RegisterCommands(&table);
   album_lists_->RegisterCommands(&table);
   views_->RegisterCommands(&table);
+  session_->RegisterCommands(&table);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -4,6 +4,9 @@
 #include <QTest>
 #include <memory>
 
+#include "app/browse_controller.h"
+#include "app/command_table.h"
+#include "app/commands.h"
 #include "library/album_tree_model.h"
 #include "support/settings_values.h"
 #include "support/test_home.h"
@@ -38,6 +41,7 @@ class LibrarySessionTest : public QObject {
   }
   void cleanup() {
     session_.reset();
+    browse_.reset();
     loader_.reset();
     store_.reset();
     home_.reset();
@@ -141,6 +145,30 @@ class LibrarySessionTest : public QObject {
                  << QStringLiteral("ready:1"));
   }
 
+  // Nothing of the old library stays on the screen while the new one is
+  // scanned: the album shown last may be gone from it.
+  void RefreshEmptiesTheLibraryAndScansAnew() {
+    MakeCollection();
+    SetRoots(Lines({"music"}));
+    QSignalSpy finished(loader_.get(), &LibraryLoader::scanFinished);
+    session_->Start(/*use_cache=*/false);
+    QVERIFY(finished.wait(5000));
+    browse_->ListAlbumTracks(0, true);
+    browse_->SetAlbumList(true, ListSource::kLatest);
+    browse_->SetCurrentAlbum(home_->Path("music/Cream - Wheels"));
+    events_.clear();
+    CommandTable table;
+    session_->RegisterCommands(&table);
+    table.Run(kRefresh);
+    QCOMPARE(store_->size(), 0);
+    QCOMPARE(events_, Lines({"cleared"}));
+    QVERIFY(browse_->current_album_folder().empty());
+    QVERIFY(!browse_->album_list_flag());
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(events_, Lines({"cleared", "count:Total Albums : 2|", "loaded:1",
+                             "artists:2", "ready:1"}));
+  }
+
   void ScanEndingAfterShutDownChangesNothing() {
     MakeCollection();
     SetRoots(Lines({"music"}));
@@ -155,12 +183,18 @@ class LibrarySessionTest : public QObject {
  private:
   void MakeSession() {
     session_.reset();
+    browse_.reset();
     loader_.reset();
     store_ = std::make_unique<AlbumStore>();
     loader_ = std::make_unique<LibraryLoader>(store_.get());
+    tree_ = std::make_unique<AlbumTreeModel>();
+    contents_ = std::make_unique<ContentsModel>();
+    browse_ = std::make_unique<BrowseController>(BrowseController::Context{
+        store_.get(), tree_.get(), contents_.get(), settings_store_.get(),
+        &settings_, [](const std::string&) { return true; }});
     session_ = std::make_unique<LibrarySession>(LibrarySession::Context{
-        loader_.get(), store_.get(), settings_store_.get(), &settings_,
-        temp_folder_, [this] { return store_drawn_; }});
+        loader_.get(), store_.get(), browse_.get(), settings_store_.get(),
+        &settings_, temp_folder_, [this] { return store_drawn_; }});
     events_.clear();
     LibrarySession* session = session_.get();
     connect(session, &LibrarySession::albumsCounted, this,
@@ -185,6 +219,8 @@ class LibrarySessionTest : public QObject {
               events_ << QStringLiteral("artists:%1")
                              .arg(tree.rowCount(tree.MusicRoot()));
             });
+    connect(session, &LibrarySession::libraryCleared, this,
+            [this] { events_ << QStringLiteral("cleared"); });
     connect(session, &LibrarySession::tempFolderUnusable, this,
             [this](const QString& why) {
               events_ << QStringLiteral("temp:") + why;
@@ -225,6 +261,9 @@ class LibrarySessionTest : public QObject {
   bool store_drawn_ = false;
   std::unique_ptr<AlbumStore> store_;
   std::unique_ptr<LibraryLoader> loader_;
+  std::unique_ptr<AlbumTreeModel> tree_;
+  std::unique_ptr<ContentsModel> contents_;
+  std::unique_ptr<BrowseController> browse_;
   std::unique_ptr<LibrarySession> session_;
   QStringList events_;
 };
