@@ -99,9 +99,7 @@ void LibrarySession::Start(bool use_cache,
   request.store_drawn = context_.store_drawn();
   request.remove_the = settings.remove_the == 1;
   request.cache_path = AlbumCachePath(store.program_name());
-  if (UsesTempFolder()) {
-    request.index_path = TrackIndexPath(store.program_name());
-  }
+  request.index_path = IndexPath();
   use_cache = use_cache && UsesTempFolder();
   switch (context_.loader->StartLibraryLoad(use_cache, request,
                                             std::move(prepared))) {
@@ -156,7 +154,17 @@ AlbumTreeModel::TreeNodes LibrarySession::TakeTree() {
 
 void LibrarySession::ShutDown() {
   shut_down_ = true;
-  ready_mark_ = {};
+  ready_mark_ = {};  // written before the settings that follow, or deleted
+  if (UsesTempFolder()) {
+    WriteAlbumCache(*context_.store,
+                    AlbumCachePath(context_.settings_store->program_name()));
+  }
+}
+
+std::string LibrarySession::IndexPath() const {
+  return UsesTempFolder()
+             ? TrackIndexPath(context_.settings_store->program_name())
+             : std::string();
 }
 
 void LibrarySession::OnScanFinished(bool found_albums) {

@@ -60,8 +60,12 @@ class LibrarySession : public QObject {
   AlbumTreeModel::TreeNodes TakeTree();
 
   // The window is going: the library-ready mark is on disk when this
-  // returns, and a scan that ends later changes nothing.
+  // returns, the album cache is written where the temp folder is usable,
+  // and a scan that ends later changes nothing.
   void ShutDown();
+
+  // The track index file; empty when the temp folder is not used.
+  std::string IndexPath() const;
 
   bool UsesTempFolder() const {
     return context_.temp_folder == TempFolderState::kUsable;

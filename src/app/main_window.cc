@@ -104,10 +104,7 @@ void MainWindow::CreatePlayback() {
   context.scheme_track = &settings_.scheme_track;
   context.formats = [this] { return store_.ReadList(SettingsList::kFormats); };
   context.index_cache = album_lists_->index_cache();
-  context.index_path = [this] {
-    return UsesTempFolder() ? TrackIndexPath(store_.program_name())
-                            : std::string();
-  };
+  context.index_path = [this] { return session_->IndexPath(); };
   context.play_queue = PlayQueuePath(store_.program_name());
   context.temp_folder = temp_folder_;
   context.prompter = services_.prompter;
@@ -498,11 +495,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::ShutDown() {
   if (shut_down_) return;
   shut_down_ = true;
-  // The ready mark is written before the settings that follow, or deleted.
   session_->ShutDown();
-  if (UsesTempFolder()) {
-    WriteAlbumCache(*album_store_, AlbumCachePath(store_.program_name()));
-  }
   tray_->Hide();
   cover_->ClosePopup();
   cover_->CloseCover();

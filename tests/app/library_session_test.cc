@@ -169,6 +169,30 @@ class LibrarySessionTest : public QObject {
                              "artists:2", "ready:1"}));
   }
 
+  // The album cache is kept only in a temp folder that is ours alone.
+  void ShutDownWritesTheAlbumCache_data() {
+    QTest::addColumn<TempFolderState>("temp_folder");
+    QTest::newRow("usable") << TempFolderState::kUsable;
+    QTest::newRow("open to others") << TempFolderState::kOpen;
+  }
+  void ShutDownWritesTheAlbumCache() {
+    QFETCH(TempFolderState, temp_folder);
+    temp_folder_ = temp_folder;
+    MakeSession();
+    MakeCollection();
+    SetRoots(Lines({"music"}));
+    QSignalSpy finished(loader_.get(), &LibraryLoader::scanFinished);
+    session_->Start(/*use_cache=*/false);
+    QVERIFY(finished.wait(5000));
+    QVERIFY(testing::ReadFile(AlbumCachePath("vellumix")).empty());
+    session_->ShutDown();
+    const std::string cache = testing::ReadFile(AlbumCachePath("vellumix"));
+    QCOMPARE(cache.find("Cream - Wheels\r\n") != std::string::npos,
+             temp_folder == TempFolderState::kUsable);
+    QCOMPARE(session_->IndexPath().empty(),
+             temp_folder != TempFolderState::kUsable);
+  }
+
   void ScanEndingAfterShutDownChangesNothing() {
     MakeCollection();
     SetRoots(Lines({"music"}));
