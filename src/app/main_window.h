@@ -1,5 +1,6 @@
-// The program's one top-level window. It wires the panes and the commands;
-// what a command does lives with its subsystem.
+// The program's one top-level window. It makes the panes, lays them out,
+// owns the feature classes and connects them; what a command does lives
+// with its feature, which registers it in the command table.
 #ifndef VELLUMIX_APP_MAIN_WINDOW_H_
 #define VELLUMIX_APP_MAIN_WINDOW_H_
 
@@ -141,7 +142,7 @@ class MainWindow : public QMainWindow {
   ExportCommands* exports() const { return exports_; }
   // Latest, Favorites, the search and the random picks.
   AlbumListCommands* album_lists() const { return album_lists_; }
-  // Play, Enqueue and Create playlist.
+  // Play, Enqueue, Open folder and the player's detection.
   PlaybackCommands* playback() const { return playback_; }
   // True once the window has written its state and asked to quit.
   bool has_shut_down() const { return shut_down_; }
