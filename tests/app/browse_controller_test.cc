@@ -3,47 +3,31 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "support/controller_fixture.h"
 #include "support/test_home.h"
 
 namespace vellumix {
 
-class BrowseControllerTest : public QObject {
+class BrowseControllerTest : public QObject, public testing::ControllerFixture {
   Q_OBJECT
 
  private Q_SLOTS:
   void init() {
-    home_ = std::make_unique<testing::TestHome>();
-    settings_store_ = std::make_unique<SettingsStore>("vellumix");
-    settings_store_->ReplaceList(SettingsList::kFormats, {"*.mp3"});
-    settings_ = Settings();
-    store_ = std::make_unique<AlbumStore>();
-    for (const char* album :
-         {"Cream/Wheels", "Nirvana/Bleach", "Nirvana/Nevermind"}) {
-      const std::string folder = std::string("music/") + album;
-      home_->MakeFile(folder + "/01 - One.mp3");
-      home_->MakeFile(folder + "/02 - Two.mp3");
-      auto record = std::make_shared<AlbumRecord>();
-      record->folder_path = home_->Path(folder);
-      std::string name = album;
-      name.replace(name.find('/'), 1, " - ");
-      store_->AddAlbum(name, record);
-    }
+    SetUp();
+    MakeAlbums({"Cream/Wheels", "Nirvana/Bleach", "Nirvana/Nevermind"},
+               {"01 - One.mp3", "02 - Two.mp3"});
     tree_ = std::make_unique<AlbumTreeModel>();
     tree_->Build(*store_, false);
     contents_ = std::make_unique<ContentsModel>();
     folder_present_ = true;
-    browse_ = std::make_unique<BrowseController>(BrowseController::Context{
-        store_.get(), tree_.get(), contents_.get(), settings_store_.get(),
-        &settings_, [this](const std::string&) { return folder_present_; }});
+    MakeBrowse(tree_.get(), contents_.get(),
+               [this](const std::string&) { return folder_present_; });
     // What the ContentsView does with the form it is asked for.
     connect(browse_.get(), &BrowseController::thumbnailFormWanted,
             contents_.get(),
             [this] { contents_->Reset(ContentsForm::kThumbnails); });
   }
-  void cleanup() {
-    browse_.reset();
-    home_.reset();
-  }
+  void cleanup() { TearDown(); }
 
   void RootsSetTheListSourceAndAnnounceThemselves() {
     QSignalSpy favorites(browse_.get(), &BrowseController::favoritesChosen);
@@ -168,14 +152,9 @@ class BrowseControllerTest : public QObject {
   }
 
  private:
-  std::unique_ptr<testing::TestHome> home_;
-  std::unique_ptr<SettingsStore> settings_store_;
-  Settings settings_;
-  std::unique_ptr<AlbumStore> store_;
   std::unique_ptr<AlbumTreeModel> tree_;
   std::unique_ptr<ContentsModel> contents_;
   bool folder_present_ = true;
-  std::unique_ptr<BrowseController> browse_;
 };
 
 }  // namespace vellumix

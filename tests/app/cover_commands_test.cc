@@ -9,6 +9,7 @@
 #include "app/cover_display.h"
 #include "library/album_store.h"
 #include "library/album_tree_model.h"
+#include "support/controller_fixture.h"
 #include "support/fake_shell.h"
 #include "support/test_home.h"
 #include "support/window_fixture.h"
@@ -17,35 +18,25 @@ namespace vellumix {
 
 // What follows a saved cover and the cover setting, over a real cover
 // display and ContentsView in a window of their own.
-class CoverCommandsTest : public QObject {
+class CoverCommandsTest : public QObject, public testing::ControllerFixture {
   Q_OBJECT
 
  private Q_SLOTS:
   void init() {
-    home_ = std::make_unique<testing::TestHome>();
-    settings_store_ = std::make_unique<SettingsStore>("vellumix");
-    settings_store_->ReplaceList(SettingsList::kFormats, {"*.mp3"});
-    settings_ = Settings();
+    SetUp();
     settings_.pic_show = 1;
     settings_.pic_name = "folder.jpg";
-    store_ = std::make_unique<AlbumStore>();
+    MakeAlbums({"Cream - Wheels", "Cream - Fresh"});
     for (const char* album : {"Cream - Wheels", "Cream - Fresh"}) {
-      const std::string folder = std::string("music/") + album;
-      home_->MakeFile(folder + "/01 - One.mp3");
-      home_->MakeFile(folder + "/folder.jpg",
+      home_->MakeFile(std::string("music/") + album + "/folder.jpg",
                       testing::EncodedPicture(QSize(50, 40), Qt::red, "JPEG"));
-      auto record = std::make_shared<AlbumRecord>();
-      record->folder_path = home_->Path(folder);
-      store_->AddAlbum(album, record);
     }
     tree_ = std::make_unique<AlbumTreeModel>();
     tree_->Build(*store_, false);
     window_ = std::make_unique<QMainWindow>();
     contents_ = new ContentsView;
     window_->setCentralWidget(contents_);
-    browse_ = std::make_unique<BrowseController>(BrowseController::Context{
-        store_.get(), tree_.get(), contents_->contents(), settings_store_.get(),
-        &settings_, [](const std::string&) { return true; }});
+    MakeBrowse(tree_.get(), contents_->contents());
     status_.clear();
     cover_ = new CoverDisplay(
         window_.get(), settings_store_.get(), &settings_,
@@ -64,8 +55,7 @@ class CoverCommandsTest : public QObject {
   }
   void cleanup() {
     window_.reset();
-    browse_.reset();
-    home_.reset();
+    TearDown();
   }
 
   // Outside the thumbnails the saved cover shows at once.
@@ -104,14 +94,9 @@ class CoverCommandsTest : public QObject {
   }
 
  private:
-  std::unique_ptr<testing::TestHome> home_;
-  std::unique_ptr<SettingsStore> settings_store_;
-  Settings settings_;
-  std::unique_ptr<AlbumStore> store_;
   std::unique_ptr<AlbumTreeModel> tree_;
   std::unique_ptr<QMainWindow> window_;
   ContentsView* contents_ = nullptr;
-  std::unique_ptr<BrowseController> browse_;
   testing::FakeShell shell_;
   QString status_;
   CoverDisplay* cover_ = nullptr;

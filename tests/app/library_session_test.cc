@@ -8,6 +8,7 @@
 #include "app/command_table.h"
 #include "app/commands.h"
 #include "library/album_tree_model.h"
+#include "support/controller_fixture.h"
 #include "support/settings_values.h"
 #include "support/test_home.h"
 
@@ -24,16 +25,13 @@ QStringList Lines(std::initializer_list<const char*> lines) {
 
 // The session on a real loader and store over real folders, without a
 // window: what it emits, in order, is what the window and the tree do.
-class LibrarySessionTest : public QObject {
+class LibrarySessionTest : public QObject, public testing::ControllerFixture {
   Q_OBJECT
 
  private Q_SLOTS:
   void init() {
-    home_ = std::make_unique<testing::TestHome>();
-    settings_store_ = std::make_unique<SettingsStore>("vellumix");
-    settings_store_->ReplaceList(SettingsList::kFormats, {"*.mp3"});
+    SetUp();
     testing::Write(*settings_store_, "Startup", 0);
-    settings_ = Settings();
     temp_folder_ = PrepareTempFolder("vellumix");
     QCOMPARE(temp_folder_, TempFolderState::kUsable);
     store_drawn_ = false;
@@ -44,7 +42,7 @@ class LibrarySessionTest : public QObject {
     browse_.reset();
     loader_.reset();
     store_.reset();
-    home_.reset();
+    TearDown();
   }
 
   // What each end of a scan emits; %1 is the home folder.
@@ -213,9 +211,7 @@ class LibrarySessionTest : public QObject {
     loader_ = std::make_unique<LibraryLoader>(store_.get());
     tree_ = std::make_unique<AlbumTreeModel>();
     contents_ = std::make_unique<ContentsModel>();
-    browse_ = std::make_unique<BrowseController>(BrowseController::Context{
-        store_.get(), tree_.get(), contents_.get(), settings_store_.get(),
-        &settings_, [](const std::string&) { return true; }});
+    MakeBrowse(tree_.get(), contents_.get());
     session_ = std::make_unique<LibrarySession>(LibrarySession::Context{
         loader_.get(), store_.get(), browse_.get(), settings_store_.get(),
         &settings_, temp_folder_, [this] { return store_drawn_; }});
@@ -278,16 +274,11 @@ class LibrarySessionTest : public QObject {
     return events;
   }
 
-  std::unique_ptr<testing::TestHome> home_;
-  std::unique_ptr<SettingsStore> settings_store_;
-  Settings settings_;
   TempFolderState temp_folder_ = TempFolderState::kUsable;
   bool store_drawn_ = false;
-  std::unique_ptr<AlbumStore> store_;
   std::unique_ptr<LibraryLoader> loader_;
   std::unique_ptr<AlbumTreeModel> tree_;
   std::unique_ptr<ContentsModel> contents_;
-  std::unique_ptr<BrowseController> browse_;
   std::unique_ptr<LibrarySession> session_;
   QStringList events_;
 };

@@ -15,28 +15,19 @@
 #include "app/icons.h"
 #include "library/album_store.h"
 #include "library/library_loader.h"
+#include "support/controller_fixture.h"
 #include "support/test_home.h"
 
 namespace vellumix {
 
 // The menus over real panes in a window of their own.
-class PaneMenusTest : public QObject {
+class PaneMenusTest : public QObject, public testing::ControllerFixture {
   Q_OBJECT
 
  private Q_SLOTS:
   void init() {
-    home_ = std::make_unique<testing::TestHome>();
-    settings_store_ = std::make_unique<SettingsStore>("vellumix");
-    settings_store_->ReplaceList(SettingsList::kFormats, {"*.mp3"});
-    settings_ = Settings();
-    store_ = std::make_unique<AlbumStore>();
-    for (const char* album : {"Cream - Wheels", "Cream - Disraeli Gears"}) {
-      const std::string folder = std::string("music/") + album;
-      home_->MakeFile(folder + "/01 - One.mp3");
-      auto record = std::make_shared<AlbumRecord>();
-      record->folder_path = home_->Path(folder);
-      store_->AddAlbum(album, record);
-    }
+    SetUp();
+    MakeAlbums({"Cream - Wheels", "Cream - Disraeli Gears"});
     loader_ = std::make_unique<LibraryLoader>(store_.get());
     window_ = std::make_unique<QWidget>();
     auto* layout = new QVBoxLayout(window_.get());
@@ -52,10 +43,7 @@ class PaneMenusTest : public QObject {
           static_cast<QWidget*>(contents_), status_}) {
       layout->addWidget(widget);
     }
-    browse_ = std::make_unique<BrowseController>(BrowseController::Context{
-        store_.get(), tree_->tree_model(), contents_->contents(),
-        settings_store_.get(), &settings_,
-        [](const std::string&) { return true; }});
+    MakeBrowse(tree_->tree_model(), contents_->contents());
     connect(browse_.get(), &BrowseController::thumbnailFormWanted, contents_,
             [this] { contents_->SetThumbnailForm(64, "folder.jpg"); });
     table_ = std::make_unique<CommandTable>();
@@ -72,7 +60,7 @@ class PaneMenusTest : public QObject {
     browse_.reset();
     window_.reset();
     loader_.reset();
-    home_.reset();
+    TearDown();
   }
 
   // What a double click does is the menu's default item.
@@ -154,17 +142,12 @@ class PaneMenusTest : public QObject {
     QTRY_VERIFY(OpenMenu() == nullptr);
   }
 
-  std::unique_ptr<testing::TestHome> home_;
-  std::unique_ptr<SettingsStore> settings_store_;
-  Settings settings_;
-  std::unique_ptr<AlbumStore> store_;
   std::unique_ptr<LibraryLoader> loader_;
   std::unique_ptr<QWidget> window_;
   AlbumTreeView* tree_ = nullptr;
   QListView* list_ = nullptr;
   ContentsView* contents_ = nullptr;
   QWidget* status_ = nullptr;
-  std::unique_ptr<BrowseController> browse_;
   std::unique_ptr<CommandTable> table_;
   std::unique_ptr<PaneMenus> menus_;
 };

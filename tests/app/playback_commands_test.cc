@@ -11,6 +11,7 @@
 #include "library/album_store.h"
 #include "library/album_tree_model.h"
 #include "library/search.h"
+#include "support/controller_fixture.h"
 #include "support/fake_prompter.h"
 #include "support/fake_shell.h"
 #include "support/test_home.h"
@@ -19,30 +20,18 @@ namespace vellumix {
 
 // The player glue over a real ContentsView and real album folders, without
 // a window; the player and the message boxes are the fakes.
-class PlaybackCommandsTest : public QObject {
+class PlaybackCommandsTest : public QObject, public testing::ControllerFixture {
   Q_OBJECT
 
  private Q_SLOTS:
   void init() {
-    home_ = std::make_unique<testing::TestHome>();
-    settings_store_ = std::make_unique<SettingsStore>("vellumix");
-    settings_store_->ReplaceList(SettingsList::kFormats, {"*.mp3"});
-    settings_ = Settings();
-    store_ = std::make_unique<AlbumStore>();
-    for (const char* album : {"Cream - Wheels", "Nirvana - Bleach"}) {
-      const std::string folder = std::string("music/") + album;
-      home_->MakeFile(folder + "/01 - One.mp3");
-      home_->MakeFile(folder + "/02 - Two.mp3");
-      auto record = std::make_shared<AlbumRecord>();
-      record->folder_path = home_->Path(folder);
-      store_->AddAlbum(album, record);
-    }
+    SetUp();
+    MakeAlbums({"Cream - Wheels", "Nirvana - Bleach"},
+               {"01 - One.mp3", "02 - Two.mp3"});
     tree_ = std::make_unique<AlbumTreeModel>();
     tree_->Build(*store_, false);
     view_ = std::make_unique<ContentsView>();
-    browse_ = std::make_unique<BrowseController>(BrowseController::Context{
-        store_.get(), tree_.get(), view_->contents(), settings_store_.get(),
-        &settings_, [](const std::string&) { return true; }});
+    MakeBrowse(tree_.get(), view_->contents());
     shell_ = testing::FakeShell();
     prompter_ = testing::FakePrompter();
     refreshes_ = 0;
@@ -52,7 +41,7 @@ class PlaybackCommandsTest : public QObject {
     playback_.reset();
     browse_.reset();
     view_.reset();
-    home_.reset();
+    TearDown();
   }
 
   void AGoneAlbumFolderOffersARefresh_data() {
@@ -184,13 +173,8 @@ class PlaybackCommandsTest : public QObject {
     playback_->RegisterCommands(commands_.get());
   }
 
-  std::unique_ptr<testing::TestHome> home_;
-  std::unique_ptr<SettingsStore> settings_store_;
-  Settings settings_;
-  std::unique_ptr<AlbumStore> store_;
   std::unique_ptr<AlbumTreeModel> tree_;
   std::unique_ptr<ContentsView> view_;
-  std::unique_ptr<BrowseController> browse_;
   testing::FakeShell shell_;
   testing::FakePrompter prompter_;
   std::unique_ptr<CommandTable> commands_;

@@ -8,6 +8,7 @@
 #include "app/command_table.h"
 #include "app/commands.h"
 #include "library/album_store.h"
+#include "support/controller_fixture.h"
 #include "support/settings_values.h"
 #include "support/test_home.h"
 
@@ -15,29 +16,17 @@ namespace vellumix {
 
 // The switcher over real models and the real settings file, without a
 // window: what it emits is what the panes and the menu do.
-class ViewSwitcherTest : public QObject {
+class ViewSwitcherTest : public QObject, public testing::ControllerFixture {
   Q_OBJECT
 
  private Q_SLOTS:
   void init() {
-    home_ = std::make_unique<testing::TestHome>();
-    settings_store_ = std::make_unique<SettingsStore>("vellumix");
-    settings_store_->ReplaceList(SettingsList::kFormats, {"*.mp3"});
-    settings_ = Settings();
-    store_ = std::make_unique<AlbumStore>();
-    for (const char* album : {"Cream - Wheels", "Nirvana - Bleach"}) {
-      auto record = std::make_shared<AlbumRecord>();
-      const std::string folder = std::string("music/") + album;
-      home_->MakeFile(folder + "/01 - One.mp3");
-      record->folder_path = home_->Path(folder);
-      store_->AddAlbum(album, record);
-    }
+    SetUp();
+    MakeAlbums({"Cream - Wheels", "Nirvana - Bleach"});
     tree_ = std::make_unique<AlbumTreeModel>();
     tree_->Build(*store_, false);
     contents_ = std::make_unique<ContentsModel>();
-    browse_ = std::make_unique<BrowseController>(BrowseController::Context{
-        store_.get(), tree_.get(), contents_.get(), settings_store_.get(),
-        &settings_, [](const std::string&) { return true; }});
+    MakeBrowse(tree_.get(), contents_.get());
     views_ = std::make_unique<ViewSwitcher>(
         ViewSwitcher::Context{settings_store_.get(), &settings_, tree_.get(),
                               contents_.get(), browse_.get()});
@@ -47,8 +36,7 @@ class ViewSwitcherTest : public QObject {
   }
   void cleanup() {
     views_.reset();
-    browse_.reset();
-    home_.reset();
+    TearDown();
   }
 
   void SwitchFromTo_data() {
@@ -215,13 +203,8 @@ class ViewSwitcherTest : public QObject {
     return item.isValid() ? item.data().toString() : QStringLiteral("-");
   }
 
-  std::unique_ptr<testing::TestHome> home_;
-  std::unique_ptr<SettingsStore> settings_store_;
-  Settings settings_;
-  std::unique_ptr<AlbumStore> store_;
   std::unique_ptr<AlbumTreeModel> tree_;
   std::unique_ptr<ContentsModel> contents_;
-  std::unique_ptr<BrowseController> browse_;
   std::unique_ptr<ViewSwitcher> views_;
   QStringList items_;
 };
