@@ -37,23 +37,17 @@ void CollectItems(QMenu* menu, std::vector<QAction*>* items) {
 
 // Every command id has its handler, and each way to a command (its menu
 // items in every menu, its key, RunCommand) reaches that one handler.
-class CommandTableTest : public QObject {
+class CommandTableTest : public QObject, public testing::WindowFixture {
   Q_OBJECT
 
  private Q_SLOTS:
   void initTestCase() {
-    home_ = std::make_unique<testing::TestHome>();
-    SettingsStore store("vellumix");
-    testing::Write(store, "Version", 117);
-    testing::Write(store, "Startup", 1);
-    testing::Write(store, "TrayAction", 0);  // the tray's menu
-    store.ReplaceList(SettingsList::kFormats, {"*.mp3"});
-    home_->MakeFile("music/Cream - Wheels/01 - a.mp3");
-    store.ReplaceList(SettingsList::kPaths, {home_->Path("music")});
-    window_ = testing::StartProgram(&shell_, &prompter_);
-    QVERIFY(window_ != nullptr);
-    QVERIFY(testing::WaitForLibrary(window_.get()));
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    SetUp({.exposed = true});
+    testing::Write(*store_, "Startup", 1);
+    testing::Write(*store_, "TrayAction", 0);  // the tray's menu
+    MakeMusic({"Cream - Wheels/01 - a.mp3"});
+    Start();
+    if (QTest::currentTestFailed()) return;
     // Every command goes to the spy from here on, so that a route that
     // reaches another command shows as well.
     CommandTable* table = window_->commands();
@@ -63,10 +57,7 @@ class CommandTableTest : public QObject {
           id, [this, id](intptr_t param) { arrived_.emplace_back(id, param); });
     }
   }
-  void cleanupTestCase() {
-    window_.reset();
-    home_.reset();
-  }
+  void cleanupTestCase() { TearDown(); }
 
   void EveryRouteReachesTheCommandsHandler_data() {
     QTest::addColumn<int>("id");
@@ -199,10 +190,6 @@ class CommandTableTest : public QObject {
     QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
   }
 
-  std::unique_ptr<testing::TestHome> home_;
-  testing::FakeShell shell_;
-  testing::FakePrompter prompter_;
-  std::unique_ptr<MainWindow> window_;
   std::vector<std::unique_ptr<QMenu>> menus_;
   std::set<int> registered_;  // before the spies came
   std::vector<std::pair<int, intptr_t>> arrived_;
