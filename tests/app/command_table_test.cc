@@ -13,6 +13,7 @@
 #include "app/contents_view.h"
 #include "app/main_window.h"
 #include "app/menus.h"
+#include "support/command_ids.h"
 #include "support/fake_prompter.h"
 #include "support/fake_shell.h"
 #include "support/settings_values.h"
@@ -51,7 +52,7 @@ class CommandTableTest : public QObject, public testing::WindowFixture {
     // Every command goes to the spy from here on, so that a route that
     // reaches another command shows as well.
     CommandTable* table = window_->commands();
-    for (int id : AllIds()) {
+    for (int id : testing::AllCommandIds()) {
       if (table->Has(id)) registered_.insert(id);
       table->Replace(
           id, [this, id](intptr_t param) { arrived_.emplace_back(id, param); });
@@ -131,7 +132,7 @@ class CommandTableTest : public QObject, public testing::WindowFixture {
 
   // A menu item whose id has no row above would go untested.
   void EveryMenuItemIsACommandOfTheTable() {
-    const std::vector<int> ids = AllIds();
+    const std::vector<int> ids = testing::AllCommandIds();
     const std::set<int> known(ids.begin(), ids.end());
     for (QAction* item : MenuItems()) {
       QVERIFY2(known.contains(item->data().toInt()), qPrintable(item->text()));
@@ -140,20 +141,6 @@ class CommandTableTest : public QObject, public testing::WindowFixture {
   }
 
  private:
-  static std::vector<int> AllIds() {
-    return {kOpenFolder,    kAddToFavorites, kRemoveFavorites,
-            kTransferFiles, kSelectAll,      kFocusSearch,
-            kIncreaseTime,  kRestore,        kExit,
-            kPlay,          kEnqueue,        kCreatePlaylist,
-            kRandomAlbum,   kExportText,     kExportTabSeparated,
-            kExportHtml,    kRandomTracks,   kNothing,
-            kTreeView,      kListView,       kExpandAll,
-            kCollapseAll,   kRefresh,        kJukeboxView,
-            kBack,          kFavorites,      kLatest,
-            kMusic,         kAbout,          kOptions,
-            kGetAlbumCover};
-  }
-
   // The items of the menu bar, of the panes' context menus in each form and
   // of the tray's menu, as the window makes them.
   std::vector<QAction*> MenuItems() {

@@ -13,6 +13,7 @@
 
 #include "app/command_table.h"
 #include "app/commands.h"
+#include "support/command_ids.h"
 #include "support/test_home.h"
 
 namespace vellumix {
@@ -47,17 +48,7 @@ class KeyRouterTest : public QObject {
     status_->setMinimumHeight(20);
     layout->addWidget(status_);
     table_ = std::make_unique<CommandTable>();
-    for (int id : {kOpenFolder,    kAddToFavorites, kRemoveFavorites,
-                   kTransferFiles, kSelectAll,      kFocusSearch,
-                   kIncreaseTime,  kRestore,        kExit,
-                   kPlay,          kEnqueue,        kCreatePlaylist,
-                   kRandomAlbum,   kExportText,     kExportTabSeparated,
-                   kExportHtml,    kRandomTracks,   kNothing,
-                   kTreeView,      kListView,       kExpandAll,
-                   kCollapseAll,   kRefresh,        kJukeboxView,
-                   kBack,          kFavorites,      kLatest,
-                   kMusic,         kAbout,          kOptions,
-                   kGetAlbumCover}) {
+    for (int id : testing::AllCommandIds()) {
       table_->Register(id, [this, id] { ran_.push_back(id); });
     }
     list_shown_ = false;
