@@ -4,7 +4,15 @@
 #include <utility>
 #include <vector>
 
+#include "common/program_info.h"
+
 namespace vellumix {
+
+QString WindowTitle(const std::string& current_album_folder) {
+  if (current_album_folder.empty()) return QString::fromUtf8(kProgramTitle);
+  return QString::fromUtf8(current_album_folder.data(),
+                           static_cast<qsizetype>(current_album_folder.size()));
+}
 
 BrowseController::BrowseController(Context context, QObject* parent)
     : QObject(parent), context_(std::move(context)) {}

@@ -19,6 +19,10 @@
 
 namespace vellumix {
 
+// The MainWindow's title: the current album's folder, or the program's own
+// title while no album is current.
+QString WindowTitle(const std::string& current_album_folder);
+
 class BrowseController : public QObject {
   Q_OBJECT
 

@@ -36,7 +36,6 @@
 #include "app/view_switcher.h"
 #include "app/window_placement.h"
 #include "common/atomic_file.h"
-#include "common/program_info.h"
 #include "common/shell.h"
 #include "covers/picture.h"
 #include "dialogs/configuration_dialog.h"
@@ -68,7 +67,7 @@ MainWindow::MainWindow(SettingsStore store, Settings settings,
       loader_(new LibraryLoader(album_store_, this)),
       placement_(new WindowPlacement(this)) {
   if (services_.clock == nullptr) services_.clock = &system_clock_;
-  setWindowTitle(QString::fromUtf8(kProgramTitle));
+  setWindowTitle(WindowTitle({}));
   menu_ = BuildMainMenu(menuBar(), [this](int id) { RunCommand(id); });
   for (int view = 0; view < 3; ++view) {
     menu_.view->actions()[view]->setCheckable(true);
@@ -260,11 +259,7 @@ void MainWindow::WireBrowse() {
   });
   connect(browse_, &BrowseController::currentAlbumChanged, this,
           [this](const std::string& folder) {
-            setWindowTitle(
-                folder.empty()
-                    ? QString::fromUtf8(kProgramTitle)
-                    : QString::fromUtf8(folder.data(),
-                                        static_cast<qsizetype>(folder.size())));
+            setWindowTitle(WindowTitle(folder));
           });
   connect(browse_, &BrowseController::coverWanted, this,
           [this] { cover_->ShowAlbumCover(browse_->current_album_folder()); });

@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "common/program_info.h"
 #include "support/controller_fixture.h"
 #include "support/test_home.h"
 
@@ -28,6 +29,11 @@ class BrowseControllerTest : public QObject, public testing::ControllerFixture {
             [this] { contents_->Reset(ContentsForm::kThumbnails); });
   }
   void cleanup() { TearDown(); }
+
+  void TheTitleNamesTheCurrentAlbumOrTheProgram() {
+    QCOMPARE(WindowTitle({}), QString::fromUtf8(kProgramTitle));
+    QCOMPARE(WindowTitle("/m/Ärzte - Jazz"), QStringLiteral("/m/Ärzte - Jazz"));
+  }
 
   void RootsSetTheListSourceAndAnnounceThemselves() {
     QSignalSpy favorites(browse_.get(), &BrowseController::favoritesChosen);
