@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QStandardPaths>
@@ -76,11 +78,44 @@ ContentsView::ContentsView(QWidget* parent)
   connect(model_, &QAbstractItemModel::modelReset, this, forget_layout);
   connect(model_, &QAbstractItemModel::layoutChanged, this, forget_layout);
   connect(model_, &QAbstractItemModel::rowsRemoved, this, forget_layout);
+  // A listing may change the form without going through this view.
+  connect(model_, &QAbstractItemModel::modelReset, this,
+          &ContentsView::UpdateAccessibleName);
+  UpdateAccessibleName();
+}
+
+void ContentsView::SetAlbumFolder(const std::string& folder) {
+  album_name_ = QFileInfo(QFile::decodeName(QByteArray::fromStdString(folder)))
+                    .fileName();
+  UpdateAccessibleName();
+}
+
+void ContentsView::UpdateAccessibleName() {
+  switch (model_->form()) {
+    case ContentsForm::kTracks:
+      setAccessibleName(album_name_.isEmpty()
+                            ? tr("Tracks")
+                            : tr("Tracks of %1").arg(album_name_));
+      setAccessibleDescription(tr("Enter plays the selected tracks"));
+      break;
+    case ContentsForm::kSortedAlbums:
+    case ContentsForm::kUnsortedAlbums:
+      setAccessibleName(tr("Albums"));
+      setAccessibleDescription(tr("Enter plays the selected albums"));
+      break;
+    case ContentsForm::kThumbnails:
+      setAccessibleName(tr("Thumbnails"));
+      setAccessibleDescription(
+          tr("The albums' covers; Enter plays the "
+             "selected albums"));
+      break;
+  }
 }
 
 void ContentsView::SetContentsForm(bool sorted) {
   model_->SetForm(sorted ? ContentsForm::kTracks
                          : ContentsForm::kUnsortedAlbums);
+  UpdateAccessibleName();
   laid_out_in_ = QSize();
   setItemDelegate(report_delegate_);
   setViewMode(QListView::ListMode);
@@ -98,6 +133,7 @@ void ContentsView::SetThumbnailForm(int thumb_size,
   placeholder.fill(palette().color(QPalette::Window));
   model_->SetPlaceholder(placeholder);
   model_->Reset(ContentsForm::kThumbnails);
+  UpdateAccessibleName();
   laid_out_in_ = QSize();
   setItemDelegate(thumbnail_delegate_);
   setViewMode(QListView::IconMode);

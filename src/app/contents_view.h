@@ -31,6 +31,10 @@ class ContentsView : public FileDragListView {
     return model_->form() == ContentsForm::kThumbnails;
   }
 
+  // The album whose tracks the list shows, for the name a screen reader
+  // reads; empty when none.
+  void SetAlbumFolder(const std::string& folder);
+
   // Selects every item.
   void SelectAll();
 
@@ -55,6 +59,8 @@ class ContentsView : public FileDragListView {
   void WantFirstScreen();
   // Whether the text of report row `index` is wider than what shows of it.
   bool TextIsCut(const QModelIndex& index) const;
+  // Names the list after its form and album.
+  void UpdateAccessibleName();
 
   ContentsModel* model_;
   QAbstractItemDelegate* report_delegate_;
@@ -67,6 +73,7 @@ class ContentsView : public FileDragListView {
   QSize laid_out_in_;
   int thumb_size_ = 120;
   std::string pic_name_;
+  QString album_name_;
 };
 
 // What a thumbnail shows: the album's picture, else "default.jpg" of the

@@ -1,6 +1,8 @@
 #include "app/cover_display.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -124,6 +126,8 @@ void CoverDisplay::ShowAlbumCover(const std::string& folder) {
   popup_next_ = false;
   CloseCover();
   if (settings_->pic_show != 1) return;
+  album_name_ = QFileInfo(QFile::decodeName(QByteArray::fromStdString(folder)))
+                    .fileName();
   // Read off the window thread: a picture file can block.
   const std::string path = folder + "/" + settings_->pic_name;
   loader_.Load(
@@ -199,6 +203,15 @@ void CoverDisplay::CreateCoverWindow(int mode) {
   }
   const QPoint at = popup ? popup_position_ : position_;
   widget->setGeometry(at.x(), at.y(), side, side);
+  // The picture's own size, not the side it is drawn at.
+  widget->setAccessibleName(tr("Cover of %1, %2 x %3")
+                                .arg(album_name_)
+                                .arg(picture_size_.width)
+                                .arg(picture_size_.height));
+  if (!popup) {
+    widget->setAccessibleDescription(
+        tr("Drag to move, wheel to size, right-click to dock"));
+  }
   widget->show();
   // A cover shown while a dialog is open ("Show album covers" in Options)
   // stays below the dialog, whose buttons it would hide.

@@ -120,6 +120,7 @@ class CoverDisplay : public QObject {
   bool popup_next_ = false;
   bool held_ = false;  // a picture waits for the owner to come back
   QString status_text_;
+  QString album_name_;  // of the cover asked for last
   QPointer<CoverWidget> window_;
   QPointer<CoverWidget> popup_;
   QTimer fade_;

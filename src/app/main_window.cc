@@ -124,12 +124,18 @@ void MainWindow::CreatePlayback() {
 
 void MainWindow::CreatePanes() {
   album_tree_ = new AlbumTreeView(icons_);
+  album_tree_->setAccessibleName(tr("Album tree"));
+  album_tree_->setAccessibleDescription(
+      tr("Artists and albums; selecting one lists its tracks"));
   auto* album_list = new FileDragListView;
   album_list->SetDraggedFiles([this](const std::vector<int>& rows) {
     return AlbumStoreFiles(*album_store_, rows,
                            store_.ReadList(SettingsList::kFormats));
   });
   album_list_ = album_list;
+  album_list_->setAccessibleName(tr("Album list"));
+  album_list_->setAccessibleDescription(
+      tr("Every album; selecting one lists its tracks"));
   album_list_->setModel(album_store_);
   album_list_->setUniformItemSizes(true);
   album_list_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -259,6 +265,7 @@ void MainWindow::WireBrowse() {
   });
   connect(browse_, &BrowseController::currentAlbumChanged, this,
           [this](const std::string& folder) {
+            contents_view_->SetAlbumFolder(folder);
             setWindowTitle(WindowTitle(folder));
           });
   connect(browse_, &BrowseController::coverWanted, this,

@@ -25,7 +25,12 @@ StatusPanes::StatusPanes(const QIcon& search_icon, QWidget* parent)
   }
   search_icon_ = new QLabel(this);
   search_icon_->setPixmap(search_icon.pixmap(16, 16));
+  search_icon_->setAccessibleName(tr("Search"));
   search_box_ = new SearchBox(this);
+  search_box_->setAccessibleName(tr("Search albums"));
+  search_box_->setAccessibleDescription(
+      tr("Type part of a name and press Enter to list the albums that "
+         "contain it"));
   setMinimumHeight(22);
 }
 
