@@ -74,6 +74,7 @@ ConfigurationDialog::ConfigurationDialog(QWidget* owner, int first_page,
   tree_->setHeaderHidden(true);
   tree_->setRootIsDecorated(true);
   tree_->setFrameShadow(QFrame::Sunken);
+  tree_->setAccessibleName(tr("Pages"));
   units.Place(tree_, 6, 5, 90, 150);
 
   auto* frame = new QGroupBox(this);
@@ -88,6 +89,7 @@ ConfigurationDialog::ConfigurationDialog(QWidget* owner, int first_page,
   auto* icon = new QLabel(this);
   icon->setGeometry(QRect(units.Rect(6, 170, 0, 0).topLeft(), QSize(32, 32)));
   icon->setPixmap(windowIcon().pixmap(32, 32));
+  icon->setAccessibleName(tr("Vellumix"));
   QPushButton* ok =
       AddButton(this, units, tr("OK"), kOkButton, 250, 173, 40, 14);
   ok->setDefault(true);

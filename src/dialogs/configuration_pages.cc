@@ -1,5 +1,6 @@
 // The eight pages of the Configuration dialog. Controls are named by their
 // ids, so that what the pages hold can be found by id.
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -134,14 +135,27 @@ class FormatsPage : public ConfigurationPage {
                                "Choose the music types to search for:"),
              12, 1, 161, 90);
     built_in_ = AddList(this, 501, 28, 20, 40, 62);
+    built_in_->setAccessibleName(Caption(
+        QT_TRANSLATE_NOOP("vellumix::ConfigurationPages", "Known formats")));
     chosen_ = AddList(this, 502, 117, 20, 40, 62);
+    chosen_->setAccessibleName(Caption(QT_TRANSLATE_NOOP(
+        "vellumix::ConfigurationPages", "Formats searched for")));
     QPushButton* add = AddButton(this, 503, ">>", 75, 30, 35, 12);
+    // The arrows alone say nothing when read out.
+    add->setAccessibleName(Caption(
+        QT_TRANSLATE_NOOP("vellumix::ConfigurationPages", "Add format")));
     QPushButton* remove = AddButton(this, 504, "<<", 75, 45, 35, 12);
+    remove->setAccessibleName(Caption(
+        QT_TRANSLATE_NOOP("vellumix::ConfigurationPages", "Remove format")));
     AddGroup(this, -1,
              QT_TRANSLATE_NOOP("vellumix::ConfigurationPages",
                                "Enter your own file extension:"),
              12, 95, 161, 32);
     own_ = Add(this, new QLineEdit(this), 505, 28, 108, 40, 12);
+    own_->setAccessibleName(Caption(QT_TRANSLATE_NOOP(
+        "vellumix::ConfigurationPages", "Your own file extension")));
+    own_->setAccessibleDescription(Caption(QT_TRANSLATE_NOOP(
+        "vellumix::ConfigurationPages", "Up to four letters, eg. m4a")));
     QPushButton* add_own = AddButton(
         this, 506, QT_TRANSLATE_NOOP("vellumix::ConfigurationPages", "Add"), 75,
         108, 35, 12);
@@ -206,6 +220,11 @@ class FolderListPage : public ConfigurationPage {
     // where the list's border and scroll arrow could not show.
     list_ = AddList(this, 501, 12, 32, 160, 64);
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list_->setAccessibleName(
+        paths ? Caption(QT_TRANSLATE_NOOP("vellumix::ConfigurationPages",
+                                          "Root music folders"))
+              : Caption(QT_TRANSLATE_NOOP("vellumix::ConfigurationPages",
+                                          "Special folders")));
     QPushButton* add = AddButton(
         this, 502, QT_TRANSLATE_NOOP("vellumix::ConfigurationPages", "Add"), 99,
         98, 35, 12);
@@ -340,6 +359,7 @@ class CoversPage : public ConfigurationPage {
     thumb_size_->setRange(kThumbSizeMin, kThumbSizeMax);
     thumb_size_->setValue(settings.thumb_size);
     thumb_size_->setGroupSeparatorShown(false);
+    thumb_size_->setAccessibleName(size_label_->text());
     AddGroup(this, 506,
              QT_TRANSLATE_NOOP("vellumix::ConfigurationPages",
                                "When clicking on thumbnails"),
@@ -365,6 +385,11 @@ class CoversPage : public ConfigurationPage {
       pic_name_->addItem(Text(name));
     }
     pic_name_->setEditText(QString::fromStdString(settings.pic_name));
+    pic_name_->setAccessibleName(Caption(QT_TRANSLATE_NOOP(
+        "vellumix::ConfigurationPages", "Default name of images")));
+    // Its edit field and drop-down list are read on their own.
+    pic_name_->lineEdit()->setAccessibleName(pic_name_->accessibleName());
+    pic_name_->view()->setAccessibleName(pic_name_->accessibleName());
 
     // The cover web service's access identifier: 20 letters and digits.
     AddStatic(
@@ -373,6 +398,11 @@ class CoversPage : public ConfigurationPage {
         30, 124, 80, 12);
     subscription_ = Add(this, new QLineEdit(this), 512, 110, 122, 60, 12);
     subscription_->setMaxLength(20);
+    subscription_->setAccessibleName(Caption(
+        QT_TRANSLATE_NOOP("vellumix::ConfigurationPages", "Subscription ID")));
+    subscription_->setAccessibleDescription(Caption(QT_TRANSLATE_NOOP(
+        "vellumix::ConfigurationPages",
+        "The cover service's access identifier: 20 letters and digits")));
     subscription_->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[A-Za-z0-9]*")), subscription_));
     std::string subscription;

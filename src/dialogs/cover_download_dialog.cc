@@ -1,5 +1,6 @@
 #include "dialogs/cover_download_dialog.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
@@ -68,10 +69,12 @@ CoverDownloadDialog::CoverDownloadDialog(QWidget* owner,
   status_->setObjectName(QStringLiteral("status"));
   status_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   status_->setLineWidth(1);
+  status_->setAccessibleName(tr("Search status"));
   units.Place(status_, 5, 5, 180, 10);
   progress_ = new QProgressBar(this);
   progress_->setObjectName(QStringLiteral("progress"));
   progress_->setTextVisible(false);
+  progress_->setAccessibleName(tr("Download progress"));
   progress_->setRange(0, 1);
   progress_->setValue(0);
   units.Place(progress_, 5, 18, 180, 6);
@@ -83,6 +86,7 @@ CoverDownloadDialog::CoverDownloadDialog(QWidget* owner,
   picture_->setObjectName(QStringLiteral("picture"));
   picture_->setScaledContents(true);
   picture_->setGeometry(frame->contentsRect());
+  picture_->setAccessibleName(tr("Cover found"));
 
   const std::vector<std::string> names =
       CoverSourceNames(context_.store.ReadList(SettingsList::kStorefronts));
@@ -90,6 +94,12 @@ CoverDownloadDialog::CoverDownloadDialog(QWidget* owner,
   sources_->setObjectName(QStringLiteral("sources"));
   sources_->setEditable(true);
   sources_->setInsertPolicy(QComboBox::NoInsert);
+  sources_->setAccessibleName(tr("Cover source"));
+  sources_->setAccessibleDescription(
+      tr("Choose another source to search it for the cover"));
+  // Its edit field and drop-down list are read on their own.
+  sources_->lineEdit()->setAccessibleName(sources_->accessibleName());
+  sources_->view()->setAccessibleName(sources_->accessibleName());
   for (const std::string& name : names) {
     sources_->addItem(QString::fromStdString(name));
   }

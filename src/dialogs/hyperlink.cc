@@ -16,6 +16,8 @@ Hyperlink::Hyperlink(QWidget* parent, int id, const QString& text,
   setFont(link_font);
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::NoFocus);
+  // It draws its text itself: the text is its name.
+  setAccessibleName(text);
   // A press on the window's face, released over the link, is delivered to
   // the window (it took the press): the link listens to its window too.
   if (parent != nullptr) parent->window()->installEventFilter(this);
