@@ -104,10 +104,15 @@ class AccessibilityTest : public QObject, public testing::WindowFixture {
     tree->SelectItem(nirvana);
     QVERIFY(view->ShowsThumbnails());
     QCOMPARE(NameOf(view), QStringLiteral("Thumbnails"));
+    QTRY_COMPARE(view->contents()->size(), 2);
+    QCOMPARE(Unnamed(window_.get()), QStringList());  // the thumbnails too
     tree->SelectItem(tree->model()->index(0, 0, nirvana));
     QTRY_COMPARE(NameOf(view), QStringLiteral("Tracks of Bleach"));
+    QTRY_COMPARE(view->contents()->size(), 1);
+    QCOMPARE(Unnamed(window_.get()), QStringList());
     window_->RunCommand(kLatest);
     QCOMPARE(NameOf(view), QStringLiteral("Albums"));
+    QCOMPARE(Unnamed(window_.get()), QStringList());
     tree->SelectItem(tree->model()->index(1, 0, nirvana));
     QTRY_COMPARE(NameOf(view), QStringLiteral("Tracks of Nevermind"));
   }
