@@ -18,7 +18,10 @@ target_compile_definitions(vellumix_ui PRIVATE
 file(GLOB_RECURSE translated_sources CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/src/*.cc ${PROJECT_SOURCE_DIR}/src/*.h)
 set(template ${CMAKE_BINARY_DIR}/translations/vellumix.ts)
+# Ninja makes the folders of a command's outputs, Makefiles do not, and
+# lupdate cannot write into a missing one.
 add_custom_command(OUTPUT ${template}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/translations
   COMMAND ${VELLUMIX_LUPDATE} -silent -no-obsolete -locations relative
           -source-language en ${PROJECT_SOURCE_DIR}/src -ts ${template}
   DEPENDS ${translated_sources}
@@ -32,6 +35,8 @@ foreach(translation ${translations})
   get_filename_component(name ${translation} NAME_WE)
   set(compiled ${CMAKE_BINARY_DIR}/${VELLUMIX_TRANSLATIONS_DIR}/${name}.qm)
   add_custom_command(OUTPUT ${compiled}
+    COMMAND ${CMAKE_COMMAND} -E make_directory
+            ${CMAKE_BINARY_DIR}/${VELLUMIX_TRANSLATIONS_DIR}
     COMMAND ${VELLUMIX_LRELEASE} -silent ${translation} -qm ${compiled}
     DEPENDS ${translation})
   list(APPEND compiled_translations ${compiled})
