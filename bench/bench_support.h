@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Seams for benchmarks: nobody answers and no desktop is there.
 #ifndef VELLUMIX_BENCH_BENCH_SUPPORT_H_
 #define VELLUMIX_BENCH_BENCH_SUPPORT_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures how long the window thread is blocked at a time while an album
 // of 500 tracks is listed and while the first screen of a thumbnail grid of
 // 5,000 albums fills with pictures, from the covers and from the thumbnail

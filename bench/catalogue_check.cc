@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the HTML catalogue of a 30-album collection through the real
 // window, renders its page in headless Chromium and checks the picture:
 // every album's cover shows in its own colour. The screenshot and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures the exports and the transfer on a generated collection: the text
 // list of all albums, the HTML catalogue against `cp -r` of the same covers
 // in the same run, and the longest time the window thread is blocked while

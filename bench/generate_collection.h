@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes synthetic collections for benchmarks: empty track files in album
 // folders, in the shapes real collections have.
 #ifndef VELLUMIX_BENCH_GENERATE_COLLECTION_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long the window thread is blocked at a time: a 1 ms timer records the
 // longest gap between its ticks.
 #ifndef VELLUMIX_BENCH_HEARTBEAT_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures Play, Enqueue and Create playlist of every album of a large
 // library, selected in the Music thumbnail grid (Ctrl+A), each album handed
 // over as its tracks:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reference for how fast a folder tree can be walked: a plain readdir
 // walker that takes entry types from the listing and does nothing else.
 #ifndef VELLUMIX_BENCH_READDIR_WALKER_H_

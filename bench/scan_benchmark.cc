@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times a full library load (scan, store, tree, track index) against `find`
 // and a plain readdir walker on one and on eight threads over the same tree,
 // the longest block of the window thread during the load, and a cached

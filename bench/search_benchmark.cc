@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures the search and Latest over a library of 20,000 albums of 12
 // tracks, against grep on the same track index in the same invocation:
 //

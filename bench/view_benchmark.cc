@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times what the window does with a large library, on generated collections
 // of each size given: a full load (scan, store, tree, track index), Expand All
 // and Collapse All, a click on an album in an album list of every album, and

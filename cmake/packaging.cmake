@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: `cpack -G DEB` in a build folder (tools/make_deb.sh).
 # Its library dependencies come from what the executable links
 # (dpkg-shlibdeps); the platform plugins Qt loads at run time are named here.

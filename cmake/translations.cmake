@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Translations. The build writes the template translations/vellumix.ts of
 # every text the program shows (lupdate); a translator copies it to
 # translations/vellumix_<language>.ts in the sources and fills it in. Each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The album cache as read at a cached start: checked record by record,
 // then planned into the tree, as PrepareAlbumCache does with a file of any
 // bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The album cache read from its file as a cached start reads it: in parts
 // at once, each part checking its records, then sorted when out of order.
 // Whatever the cuts, the parts must agree with one pass over the contents:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The readers of the cover services' answers (the storefront's XML rule,
 // MusicBrainz and Deezer JSON), the keyword and folder-name rules and the
 // ranking, on any bytes.

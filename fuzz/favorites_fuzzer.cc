@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The favourites file of any bytes: its lines attached to albums, an
 // addition and a removal, as the Favorites list does them.
 #include <fuzzer/FuzzedDataProvider.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The HTTP answer reader of the cover download on any bytes, cut into any
 // chunks: the header may be split anywhere without changing what is read.
 #include <fuzzer/FuzzedDataProvider.h>

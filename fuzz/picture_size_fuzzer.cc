@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture loader's sizes: a cover of any width and height (a strip, a
 // square, one declaring more than it holds), in PNG, BMP or JPEG with any
 // EXIF orientation, decoded as the cover window, the thumbnails and the

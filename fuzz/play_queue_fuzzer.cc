@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The play queue's entries from ContentsList items of any bytes (album
 // folders and track names as the disk gives them), and the Play menu's
 // caption and enqueue command from a player's desktop entry.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CRC-32 of a PNG chunk's type and data, for the fuzz targets that make
 // their own PNG files: a check sum that is wrong would end each run in the
 // decoder instead of in our code.

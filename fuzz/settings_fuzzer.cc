@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file as any bytes: every value and list is read as a start
 // reads it, and must come out as the Options dialog could have written it;
 // lists and the picture name that the file gave are written back and must

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The byte-string, number and path routines, and the rules that turn folder
 // names into display names, artists and formats, on names of any bytes.
 #include <fuzzer/FuzzedDataProvider.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A cache entry of the shared thumbnail cache as any program may have left
 // it: a PNG of a size the input gives, with text chunks (tEXt, zTXt, iTXt)
 // that the input writes before or after the pixels, checked against the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The track index as the search and the random tracks read it, from a file
 // of any bytes: the search for a word taken from the input, and ten random
 // draws.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds into the folder given (default: build), with any
 # further CMake options passed on. VELLUMIX_TARGETS names the targets to
 # build (default: all, the tests included).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the demo collection and names it as the music folder when no music
 # folder is configured yet; existing settings are never changed. Files of
 # the demo that are missing are made again while the settings name it.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang (into build-fuzz) and runs each one.
 #   tools/fuzz.sh                      every target, 1000 runs each (a smoke run)
 #   tools/fuzz.sh --runs N [target..]  N runs each

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the program's PNG icons from its SVG, after the SVG changed
 # (needs rsvg-convert from Debian's librsvg2-bin).
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds and starts Vellumix. When no music folder
 # is configured yet, a small demo collection is made and configured first.
 set -euo pipefail

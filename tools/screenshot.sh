@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the README's screenshot of the main window on the demo collection:
 # the program runs under Xvfb with a window manager, in a home of its own,
 # an album is picked with the keyboard, and the window is captured.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the tests of the threaded library code (scan, loader, album cache,
 # track index writer, work in parts) with clang and ThreadSanitizer into
 # build-tsan and runs them. Qt's and GLib's own internals are suppressed, see

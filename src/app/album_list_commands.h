@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding music without walking the tree: the Latest and Favorites lists,
 // the SearchBox and the random picks. Their rules live in library and
 // playback; this takes what the window shows, fills the ContentsList and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The AlbumTree pane: a view over the AlbumTreeModel.
 #ifndef VELLUMIX_APP_ALBUM_TREE_VIEW_H_
 #define VELLUMIX_APP_ALBUM_TREE_VIEW_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browse handling: what the ContentsList shows after a choice in the
 // AlbumTree, the List view or the ContentsList itself, and the state the
 // other features read (album list flag, list source, current album folder,

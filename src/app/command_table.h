@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What each command id does: the features register their handlers here,
 // and every menu item, key and pane action runs its command through it.
 #ifndef VELLUMIX_APP_COMMAND_TABLE_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Command ids: every menu item, shortcut and pane action reaches the
 // MainWindow's dispatcher as one of these.
 #ifndef VELLUMIX_APP_COMMANDS_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ContentsList pane: a list over the ContentsModel, as a report list or
 // as a grid of thumbnails whose pictures are decoded off the window thread.
 #ifndef VELLUMIX_APP_CONTENTS_VIEW_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Get album cover and what follows a saved cover: the current album's
 // thumbnails are loaded anew, or outside the thumbnails its cover is shown
 // again. The download itself lives in the cover download dialog.

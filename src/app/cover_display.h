@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cover of the current album: the CoverWindow docked in the
 // ContentsList's bottom-right corner (or where the user dragged it, sized
 // with the wheel), and the CoverPopup that fades in and out in the screen's

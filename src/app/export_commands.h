@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Taking music out of the program: Create playlist, Transfer files and the
 // three list exports. The rules live in playback; this gathers what the
 // window shows, asks the user and shows the progress of the work, which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/file_drag_list_view.h"
 
 #include <QDrag>

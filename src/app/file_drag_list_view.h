@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A list view whose selected rows can be dragged out of the program as the
 // files they stand for.
 #ifndef VELLUMIX_APP_FILE_DRAG_LIST_VIEW_H_

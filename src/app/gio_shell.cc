@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GIO's headers use the word "signals"; they come before anything of Qt's.
 #include "app/gio_shell.h"
 

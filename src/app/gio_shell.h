@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Shell of a real desktop, through GIO.
 #ifndef VELLUMIX_APP_GIO_SHELL_H_
 #define VELLUMIX_APP_GIO_SHELL_H_

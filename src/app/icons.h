@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small icons of the panes: the desktop theme's where it has them,
 // Qt's built-in ones where it does not.
 #ifndef VELLUMIX_APP_ICONS_H_

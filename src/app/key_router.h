@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keys and the double clicks of the window, routed to their commands:
 // the accelerators act wherever the focus is in the window (the SearchBox
 // too), Enter plays and Tab moves between the panes, and a double click

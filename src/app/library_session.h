@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library-load sequence: the start from the album cache or by a scan,
 // the scan's end with its two prompts, the album count and the library
 // ready. It knows the loader and the store, not the panes: what the window

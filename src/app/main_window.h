@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's one top-level window. It makes the panes, lays them out,
 // owns the feature classes and connects them; what a command does lives
 // with its feature, which registers it in the command table.

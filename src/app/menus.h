@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main menu bar, built from its table.
 #ifndef VELLUMIX_APP_MENUS_H_
 #define VELLUMIX_APP_MENUS_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Options, About, and the Uninstall that the Configuration dialog offers.
 // Options that end with OK load the library anew; Uninstall closes the
 // window and deletes the program's settings once it has written them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The context menus of the panes and the status bar. A right click on the
 // AlbumTree selects the node under it (none while a scan runs), one on a
 // thumbnail makes its album the current one (none on the empty grid);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Play, Enqueue and Create playlist: the selected ContentsList items are
 // written as a playlist and handed to the player. What is taken from the
 // list is taken on the window thread; the albums become their tracks and

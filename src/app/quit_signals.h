@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ends the program the way Exit does when the session, a terminal or a
 // test asks it to with SIGTERM, SIGINT or SIGHUP: the album cache and the
 // window's place are saved and the program ends with code 0.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up: settings, the MainWindow at its saved place, and how it is
 // first shown.
 #ifndef VELLUMIX_APP_STARTUP_H_

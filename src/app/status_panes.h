@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four parts of the status bar, with the search icon and the SearchBox
 // in part 2. The parts' right edges follow the splitter position S and the
 // window's client width W: S + 2, S + 152, max(W - 200, 500), the rest.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the items of a thumbnail grid exactly as the style draws them, but
 // keeps each item's caption (the band below the picture: text, selection,
 // focus) once drawn. Laying out the wrapped and elided text is most of the

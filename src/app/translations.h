@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's language: the program's own translation and Qt's, when one is
 // installed for the user's locale. Without one, the texts stay English.
 #ifndef VELLUMIX_APP_TRANSLATIONS_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's icon in the desktop's tray: it comes while the window is
 // minimised, restores it on a click, and at a right click shows the tray's
 // menu or draws a random album or random tracks, by the TrayAction setting.

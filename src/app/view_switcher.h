@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view the left pane shows: the Tree, the List or the Jukebox, the
 // default view kept in the settings, and the Go commands that move the
 // tree to a root. It knows the models, not the panes: what they must do in

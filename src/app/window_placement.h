@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Puts a top-level window where its saved placement says, frame included.
 // The frame is known only once the window manager has framed the window,
 // which may take a while after the show: the size is fitted then.

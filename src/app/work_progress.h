@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window shows while file work runs off its thread: the small
 // progress bar in the status bar and the wait cursor; input waits, except
 // Escape, which asks the work to stop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-file writes that never leave a half-written file behind: the bytes go
 // to a temporary file in the same folder, which is then renamed over the
 // target. Readers see the old file or the new one, never a mix.

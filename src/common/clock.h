@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seam to time: the wall clock and the tick count. One real
 // implementation reads the system; tests fix both.
 #ifndef VELLUMIX_COMMON_CLOCK_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading one argument of the program's command line.
 #ifndef VELLUMIX_COMMON_COMMAND_LINE_H_
 #define VELLUMIX_COMMON_COMMAND_LINE_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copies of whole files that never leave a half file under the target name:
 // the bytes go to a temporary file in the target's folder, which then takes
 // the target's name.

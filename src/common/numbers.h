@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decimal conversion and the two integer routines of window geometry.
 #ifndef VELLUMIX_COMMON_NUMBERS_H_
 #define VELLUMIX_COMMON_NUMBERS_H_

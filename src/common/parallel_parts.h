@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Work over many rows split into a few parts that run at once.
 #ifndef VELLUMIX_COMMON_PARALLEL_PARTS_H_
 #define VELLUMIX_COMMON_PARALLEL_PARTS_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Path routines on byte strings; components are separated by '/'.
 #ifndef VELLUMIX_COMMON_PATH_H_
 #define VELLUMIX_COMMON_PATH_H_

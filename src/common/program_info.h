@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Who made the program and what it is called, in one place.
 #ifndef VELLUMIX_COMMON_PROGRAM_INFO_H_
 #define VELLUMIX_COMMON_PROGRAM_INFO_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The minimal standard generator of Park and Miller. Its state is an object,
 // owned by whoever draws.
 #ifndef VELLUMIX_COMMON_RANDOM_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seam to the desktop: the user's default applications for files,
 // addresses and the player. One real implementation talks to the desktop;
 // tests use a fake that records what was asked.

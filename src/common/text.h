@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Byte-string routines. Positions and lengths count bytes; nothing is
 // re-encoded, so names with any bytes pass through unchanged.
 #ifndef VELLUMIX_COMMON_TEXT_H_

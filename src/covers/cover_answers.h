@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Readers of the answers that the cover services give. Each takes the answer
 // body as bytes and never fails: garbage reads as no match.
 #ifndef VELLUMIX_COVERS_COVER_ANSWERS_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One cover download: a search at one source, the picture of the best fit,
 // and saving it into the album folder. It reports what happens; a dialog
 // shows it.

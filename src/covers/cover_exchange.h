@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transfers of the cover download. Both kinds report by signals on the
 // calling thread and never block it, name resolution included; each is
 // bounded in size, ends after a time without progress and after a time in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a cover search asks for: the keywords of the storefront exchange, and
 // the artist, album and year that an album folder's name gives.
 #ifndef VELLUMIX_COVERS_COVER_KEYWORDS_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Orders the albums a search offers by how well they fit the album folder.
 #ifndef VELLUMIX_COVERS_COVER_RANKING_H_
 #define VELLUMIX_COVERS_COVER_RANKING_H_

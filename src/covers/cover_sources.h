@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The services a cover can come from, behind one small interface: each
 // searches for the album, picks the best fit and fetches its picture.
 #ifndef VELLUMIX_COVERS_COVER_SOURCES_H_

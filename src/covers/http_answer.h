@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads an HTTP answer as it arrives in chunks of any size: the header may
 // be split anywhere, the body is bounded.
 #ifndef VELLUMIX_COVERS_HTTP_ANSWER_H_

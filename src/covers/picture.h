@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decodes picture files: at their natural size, or squeezed into a square
 // thumbnail. Files are read as bytes, so any file name works.
 #ifndef VELLUMIX_COVERS_PICTURE_H_

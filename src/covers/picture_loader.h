@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decodes pictures on worker threads and hands them to the thread that owns
 // the loader. A picture file can block (a FIFO, a stalled network mount), so
 // nothing here ever waits on one without bound: a loader going away with a

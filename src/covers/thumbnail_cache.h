@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The thumbnail cache that file managers share (freedesktop): one PNG per
 // picture, named by the MD5 of the picture's URI, in "normal" (128 pixels)
 // or "large" (256 pixels), valid while its Thumb::URI and Thumb::MTime

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box: name and version, the maker's notice and two links.
 #ifndef VELLUMIX_DIALOGS_ABOUT_BOX_H_
 #define VELLUMIX_DIALOGS_ABOUT_BOX_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Configuration dialog: a tree of eight pages. Each page reads its
 // settings when it is created and writes them when it is closed, which
 // happens on a move to another page and whenever the dialog ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The eight pages of the Configuration dialog. Controls are named by their
 // ids, so that what the pages hold can be found by id.
 #include <QAbstractItemView>

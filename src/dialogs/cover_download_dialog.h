@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Get Album Cover" dialog: shows what a cover download reports, lets
 // the user save the picture, follow the album's page or switch the source.
 #ifndef VELLUMIX_DIALOGS_COVER_DOWNLOAD_DIALOG_H_

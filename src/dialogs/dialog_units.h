@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dialog layouts are given in dialog units, which scale with the font: a
 // horizontal unit is a quarter of the average character width, a vertical one
 // an eighth of the character height.

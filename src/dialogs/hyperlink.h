@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A line of blue text that sends one command when the left button is
 // released over it, wherever the press began.
 #ifndef VELLUMIX_DIALOGS_HYPERLINK_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seam to the user's answers: message boxes and the two file pickers. One
 // real implementation shows Qt dialogs; tests use a fake that records each
 // question and answers from a script.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The albums of the library: one record per album folder, in rows sorted by
 // display name in the user's locale without regard to case.
 #ifndef VELLUMIX_LIBRARY_ALBUM_STORE_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the albums group into artists for the tree: the artist is cut out of
 // each display name, consecutive rows of one artist share a node, and
 // siblings stand in the tree's alphabetical order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The AlbumTree's model: "Favorites", "Latest" and "Music" at the top, the
 // artists under Music and their albums under them. Nodes are plain values in
 // one array, so a tree of tens of thousands of albums builds in a moment.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the ContentsList shows: the tracks of albums, album lists, or album
 // thumbnails. Items carry their album's record.
 #ifndef VELLUMIX_LIBRARY_CONTENTS_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The favourites: albums and tracks the user collected, kept across runs in
 // a playlist of absolute paths in the documents folder, one per CR LF line,
 // and shown by attaching each entry to its album.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Latest list: the albums whose folders were created in the last weeks,
 // newest first. The period starts at no weeks for the run and widens a week
 // at a time until something is found.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two files that keep what a scan found: the album cache (the whole
 // store, read at a cached start) and the track index (every album folder and
 // its track names, read by the search and random tracks).

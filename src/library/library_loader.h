@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loads the library into the AlbumStore: from the album cache, or by one
 // scan thread per root folder. Each load has a generation; what an older
 // one still delivers is dropped, so a Refresh cancels a running scan.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a path of an album folder or of a track becomes an item of an album
 // list: the favourites, the search hits and the random tracks are attached
 // to their albums here.

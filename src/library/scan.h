@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The collection scan: finds the album folders below the root folders. An
 // album folder directly holds an entry that matches a Formats mask; it is
 // not entered. Each folder is listed once, by whichever thread of a small

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search over the track index: every album whose folder path holds the
 // first word, with all its tracks, and every track whose file name holds it;
 // the further words then narrow that list by the items' texts. The index is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A list model whose rows are kept in an order. New rows are merged into
 // place in one pass, and every persistent index (the selection, the current
 // row) moves with its row.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's private temp folder, $XDG_CACHE_HOME/<program>/: the album
 // cache, the track index and the play queue live there. It names the user's
 // music, so it is used only when it is the user's own and nobody else's.

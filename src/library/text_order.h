@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The order of names in every list of the program: the user's locale,
 // without regard to case.
 #ifndef VELLUMIX_LIBRARY_TEXT_ORDER_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs one piece of file work (a transfer, an export) off the window thread
 // and reports back to it: how far the work has come and when it ended.
 #ifndef VELLUMIX_PLAYBACK_BACKGROUND_WORK_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a drag out of the program hands over: the files of the albums and
 // tracks dragged, as the file URLs a player, file manager or terminal reads.
 #ifndef VELLUMIX_PLAYBACK_DRAGGED_FILES_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exports of the whole library: the album list as plain or tab-separated
 // text, and the printable HTML catalogue with a picture per album.
 #ifndef VELLUMIX_PLAYBACK_LIST_EXPORT_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How albums and tracks reach the user's player: the playlist entries of
 // the selected ContentsList items, and what the Play menu is called.
 #ifndef VELLUMIX_PLAYBACK_PLAYER_H_

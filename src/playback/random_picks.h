@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Letting chance choose: a random album of the library, and ten random
 // tracks drawn from the track index, uniformly over its bytes.
 #ifndef VELLUMIX_PLAYBACK_RANDOM_PICKS_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Taking tracks out of the program: the names of playlists and text lists
 // the user saves, and the copies a transfer makes, named so that they make
 // sense outside their album folders.

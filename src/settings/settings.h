@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings store: one QSettings file per program name under the maker's
 // folder, and the in-memory copies the program runs on.
 #ifndef VELLUMIX_APP_SETTINGS_H_

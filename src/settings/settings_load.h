@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading the settings at start, the first-run set-up, and the window
 // placement kept between runs.
 #ifndef VELLUMIX_APP_SETTINGS_LOAD_H_

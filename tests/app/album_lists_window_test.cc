@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Latest, Favorites, the SearchBox and the random picks, through the real
 // window with the fake Shell and a fixed clock and tick.
 #include <fcntl.h>

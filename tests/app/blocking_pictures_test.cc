@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picture files whose open would block (FIFOs named like covers): the window
 // thread never waits on them, the other thumbnails still come, and the
 // program still ends.

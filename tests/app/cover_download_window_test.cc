@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Get Album Cover" dialog through the real window, against servers on
 // 127.0.0.1; where a case needs limits shorter than the program's, the
 // dialog alone.

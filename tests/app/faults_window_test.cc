@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window when the disk fails it: what is handed to the player, what is
 // kept, and what the user is told.
 #include <signal.h>

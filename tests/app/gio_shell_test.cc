@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/gio_shell.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the ContentsList is said to be (album list or not, which one, whose
 // album is current) follows what it shows, through the real window: mouse
 // clicks beside the rows, keys in the thumbnail grid, view changes,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's placement under a real window manager, which frames the
 // window some time after it is shown. Runs on the display that
 // with_window_manager.sh starts.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a test program on a virtual X display of its own with the openbox
 # window manager, so that the window is framed as on a desktop. Exit code 77
 # (skipped) when Xvfb or openbox is not installed.

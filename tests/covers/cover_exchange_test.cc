@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every exchange of the cover download against servers on 127.0.0.1.
 #include "covers/cover_exchange.h"
 

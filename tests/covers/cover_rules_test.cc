@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cover download's rules without a network: keywords, folder names,
 // the answer readers, the HTTP answer reader and the ranking.
 #include <QFile>

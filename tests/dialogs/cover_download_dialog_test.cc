@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Get Album Cover" dialog's face at the desktop font and at a large
 // one, against services on 127.0.0.1.
 #include "dialogs/cover_download_dialog.h"

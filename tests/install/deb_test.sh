@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from the build folder and checks it: its
 # fields, that its dependencies (found by dpkg-shlibdeps) resolve on this
 # system, its files, and that the program it installs starts and quits.

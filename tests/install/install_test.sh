@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary prefix and checks what a desktop reads
 # of it: the launcher entry, the software-centre description, the icons at
 # their sizes, and that the installed program starts and ends by itself

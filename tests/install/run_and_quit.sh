@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the install tests.
 #   run_and_quit <executable> <empty folder for its home>
 # Starts the program offscreen in a home of its own with one album, waits

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Latest, Favorites and how entries are attached to their albums.
 #include <QAbstractItemModelTester>
 #include <QTest>

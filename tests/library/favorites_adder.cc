@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Adds favourites one by one, as another instance of the program would:
 // favorites_adder FILE TAG COUNT adds "/m/TAG/0" to "/m/TAG/COUNT-1".
 // The exit code is the number of additions that failed (at most 100).

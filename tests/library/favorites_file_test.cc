@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The favourites file when it is not simply ours: other instances changing
 // it at the same time, a link to a playlist kept elsewhere, a FIFO or a
 // folder in its place, and what a killed writer left behind.

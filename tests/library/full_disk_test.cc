@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes that fail as on a full disk, and writers killed at any moment: the
 // old file stays whole, or the new one is there whole.
 #include <signal.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small collections of album folders for the export tests, and reading
 // back what the exports write of them.
 #ifndef VELLUMIX_TESTS_SUPPORT_COLLECTION_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ways to make writes fail in tests: a folder nobody may write into, and a
 // file-size limit that stands in for a full disk.
 #ifndef VELLUMIX_TESTS_SUPPORT_FAILING_DISK_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Clock that answers what the test set.
 #ifndef VELLUMIX_TESTS_SUPPORT_FAKE_CLOCK_H_
 #define VELLUMIX_TESTS_SUPPORT_FAKE_CLOCK_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Prompter that records every question and answers from a script.
 #ifndef VELLUMIX_TESTS_SUPPORT_FAKE_PROMPTER_H_
 #define VELLUMIX_TESTS_SUPPORT_FAKE_PROMPTER_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Shell that records what it was asked to open.
 #ifndef VELLUMIX_TESTS_SUPPORT_FAKE_SHELL_H_
 #define VELLUMIX_TESTS_SUPPORT_FAKE_SHELL_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FIFOs named like pictures, and a watchdog that frees a reader blocked in
 // their open (by opening their write end) once `patience` has passed, so
 // that a test of code that would block fails instead of hanging.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An HTTP server on 127.0.0.1 for tests: answers each request path from a
 // script, in chunks, cut short, never, without end, byte by byte, or with a
 // header that never ends.

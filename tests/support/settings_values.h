@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing single numbers of a settings store in tests.
 #ifndef VELLUMIX_TESTS_SUPPORT_SETTINGS_VALUES_H_
 #define VELLUMIX_TESTS_SUPPORT_SETTINGS_VALUES_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The artists and albums that tree nodes show, read back through the model
 // as the tree view reads them.
 #ifndef VELLUMIX_TESTS_SUPPORT_SHOWN_TREE_H_

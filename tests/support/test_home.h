@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Gives each test its own home: HOME and the XDG folders point into a fresh
 // temporary folder, and the settings file lives there.
 #ifndef VELLUMIX_TESTS_SUPPORT_TEST_HOME_H_

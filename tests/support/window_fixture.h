@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting the real program in tests, with the fake seams.
 #ifndef VELLUMIX_TESTS_SUPPORT_WINDOW_FIXTURE_H_
 #define VELLUMIX_TESTS_SUPPORT_WINDOW_FIXTURE_H_

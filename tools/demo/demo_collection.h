@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The demo collection that tools/run.sh shows on a first start: a few
 // albums with covers drawn for them and short tones as tracks.
 #ifndef VELLUMIX_TOOLS_DEMO_DEMO_COLLECTION_H_

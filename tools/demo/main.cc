@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes what is missing of the demo collection in the folder given:
 //   vellumix_demo_collection <folder>
 #include <QGuiApplication>
