@@ -26,6 +26,8 @@ grep -qx "Icon=$id" "$desktop" || fail "the entry does not name the icon $id"
 report=$(appstreamcli validate --no-net "$metainfo" 2>&1) ||
   fail "appstreamcli: $report"
 if grep -E '^(E|W):' <<<"$report"; then fail "appstreamcli: $report"; fi
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" ||
+  fail "the metainfo does not name the licence GPL-3.0-or-later"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
   fail "the metainfo does not launch $id.desktop"
 
