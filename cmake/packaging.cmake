@@ -22,4 +22,16 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, qt6-wayland")
 # Only the program goes into the package, not what tests or benchmarks add.
 set(CPACK_DEB_COMPONENT_INSTALL OFF)
+# The package's own revision: Debian names the changelog of a package
+# made from an upstream release changelog.Debian.gz.
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+# Debian's copyright and changelog go only into the package, not into a
+# plain install.
+set(CPACK_VELLUMIX_DEBIAN_DIR ${CMAKE_CURRENT_LIST_DIR}/debian)
+set(CPACK_VELLUMIX_DEBIAN_VERSION
+  ${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE})
+set(CPACK_VELLUMIX_DEBIAN_CHANGELOG ${CMAKE_BINARY_DIR}/debian/changelog)
+configure_file(${CPACK_VELLUMIX_DEBIAN_DIR}/changelog.in
+  ${CPACK_VELLUMIX_DEBIAN_CHANGELOG} @ONLY)
+set(CPACK_PRE_BUILD_SCRIPTS ${CPACK_VELLUMIX_DEBIAN_DIR}/docs.cmake)
 include(CPack)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the Debian package vellumix_<version>_<arch>.deb into the folder
+# Builds the Debian package vellumix_<version>-<revision>_<arch>.deb into the folder
 # given (default: the current one), from a release build of its own.
 #   bash tools/make_deb.sh [output folder]
 set -euo pipefail

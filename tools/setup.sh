@@ -10,8 +10,8 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins
           libglib2.0-dev libgl-dev shared-mime-info clang libclang-rt-14-dev
           xvfb openbox x11-utils)
 # The install and package tests check what they install with these, and
-# make the .deb with dpkg's tools.
-packages+=(desktop-file-utils appstream dpkg-dev)
+# make the .deb with dpkg's tools and lint it.
+packages+=(desktop-file-utils appstream dpkg-dev lintian)
 # The demo test plays the demo's tracks with sox.
 packages+=(sox)
 # The build writes the translation template with lupdate.
