@@ -26,11 +26,12 @@ contents=$(dpkg-deb --contents "$deb")
 for path in ./usr/bin/vellumix "./usr/share/applications/$id.desktop" \
             "./usr/share/metainfo/$id.metainfo.xml" \
             "./usr/share/icons/hicolor/scalable/apps/$id.svg" \
-            "./usr/share/icons/hicolor/256x256/apps/$id.png"; do
+            "./usr/share/icons/hicolor/256x256/apps/$id.png" \
+            ./usr/share/man/man1/vellumix.1.gz; do
   grep -q " $path\$" <<<"$contents" || fail "the package lacks $path"
 done
 # Only what the program installs: nothing of the tests or the benchmarks.
-if grep -v -E ' \./usr/(bin/vellumix|share/(applications|metainfo|icons|vellumix|doc/vellumix|lintian/overrides/vellumix)(/|$))|/$' \
+if grep -v -E ' \./usr/(bin/vellumix|share/(applications|metainfo|icons|vellumix|doc/vellumix|lintian/overrides/vellumix|man/man1/vellumix\.1\.gz)(/|$))|/$' \
      <<<"$contents"; then
   fail "the package holds files it should not"
 fi
@@ -57,7 +58,7 @@ first=$(gzip -dc "$changelog" | head -1)
   fail "the changelog's entry '$first' is not of version $(field Version)"
 lintian_log=$work/lintian.log
 lintian "$deb" >"$lintian_log" 2>&1 || true
-if grep -E '^E:|copyright|changelog' "$lintian_log"; then
+if grep -E '^[EW]:|copyright|changelog' "$lintian_log"; then
   fail "lintian: $(cat "$lintian_log")"
 fi
 

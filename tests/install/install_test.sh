@@ -31,6 +31,9 @@ grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" ||
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
   fail "the metainfo does not launch $id.desktop"
 
+grep -q '^\.TH VELLUMIX 1 ' "$prefix/share/man/man1/vellumix.1" 2>/dev/null ||
+  fail "no manual page"
+
 # A PNG's width and height are the big-endian words at bytes 16 and 20.
 png_size() {
   od -An -tu1 -j16 -N8 "$1" |
