@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from the build folder and checks it: its
-# fields, its copyright and changelog (lintian), that its dependencies (found by dpkg-shlibdeps) resolve on this
-# system, its files, and that the program it installs starts and quits.
+# fields, that its dependencies (found by dpkg-shlibdeps) resolve on this
+# system, its files, its copyright and changelog, that lintian finds no
+# fault, and that the program it installs starts and quits.
 #   deb_test.sh <build folder> <application id>
 set -euo pipefail
 build=$(realpath "$1")
@@ -56,6 +57,7 @@ changelog=$doc/changelog.Debian.gz
 first=$(gzip -dc "$changelog" | head -1)
 [ "$first" = "vellumix ($(field Version)) unstable; urgency=medium" ] ||
   fail "the changelog's entry '$first' is not of version $(field Version)"
+command -v lintian >/dev/null || fail "no lintian (tools/setup.sh installs it)"
 lintian_log=$work/lintian.log
 lintian "$deb" >"$lintian_log" 2>&1 || true
 if grep -E '^[EW]:|copyright|changelog' "$lintian_log"; then
