@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader reads of the window and its dialogs: every control
 // that takes the focus has a name, and the names follow what is shown.
 #include <QAccessible>

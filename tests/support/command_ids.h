@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every command id of the program, for suites that spy on all of them.
 #ifndef VELLUMIX_TESTS_SUPPORT_COMMAND_IDS_H_
 #define VELLUMIX_TESTS_SUPPORT_COMMAND_IDS_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parts a controller test builds around the class it tries: a private
 // home and settings file, real album folders in a store, and a
 // BrowseController over them.
