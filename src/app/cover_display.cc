@@ -22,7 +22,7 @@ constexpr int kScrollBar = 16;
 }  // namespace
 
 QString CoverSizeText(const PictureSize& size, int pic_size) {
-  return QStringLiteral("%1 x %2  (%3)")
+  return QCoreApplication::translate("vellumix::CoverWidget", "%1 x %2  (%3)")
       .arg(size.width)
       .arg(size.height)
       .arg(static_cast<uint32_t>(pic_size));
