@@ -440,7 +440,8 @@ Liegen Ihre Alben in einem Ordner des Interpreten
         <location line="+12"/>
         <source>%1 already exists.<byte value="xd"/>
 Do you want to replace it?</source>
-        <translation>%1 existiert bereits.</translation>
+        <translation>%1 existiert bereits.<byte value="xd"/>
+Möchten Sie die Datei ersetzen?</translation>
     </message>
 </context>
 <context>
@@ -540,7 +541,8 @@ Do you want to replace it?</source>
         <location line="+2"/>
         <source>Vellumix registry entries deleted!<byte value="xd"/>
 You can now delete the exe.</source>
-        <translation>Vellumix-Registrierungseinträge gelöscht!</translation>
+        <translation>Vellumix-Registrierungseinträge gelöscht!<byte value="xd"/>
+Sie können die exe jetzt löschen.</translation>
     </message>
     <message>
         <location filename="../../src/app/playback_commands.cc" line="+98"/>
@@ -551,7 +553,8 @@ You can now delete the exe.</source>
         <location line="+2"/>
         <source>The cache data appears to be out of date.<byte value="xd"/>
 Do you want to refresh now?</source>
-        <translation>Die Cache-Daten scheinen veraltet zu sein.</translation>
+        <translation>Die Cache-Daten scheinen veraltet zu sein.<byte value="xd"/>
+Möchten Sie jetzt aktualisieren?</translation>
     </message>
 </context>
 <context>

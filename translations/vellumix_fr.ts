@@ -440,7 +440,8 @@ Vos albums sont-ils rangés dans un dossier de l&apos;artiste
         <location line="+12"/>
         <source>%1 already exists.<byte value="xd"/>
 Do you want to replace it?</source>
-        <translation>%1 existe déjà.</translation>
+        <translation>%1 existe déjà.<byte value="xd"/>
+Voulez-vous le remplacer ?</translation>
     </message>
 </context>
 <context>
@@ -540,7 +541,8 @@ Do you want to replace it?</source>
         <location line="+2"/>
         <source>Vellumix registry entries deleted!<byte value="xd"/>
 You can now delete the exe.</source>
-        <translation>Entrées de registre de Vellumix supprimées !</translation>
+        <translation>Entrées de registre de Vellumix supprimées !<byte value="xd"/>
+Vous pouvez maintenant supprimer l&apos;exe.</translation>
     </message>
     <message>
         <location filename="../../src/app/playback_commands.cc" line="+98"/>
@@ -551,7 +553,8 @@ You can now delete the exe.</source>
         <location line="+2"/>
         <source>The cache data appears to be out of date.<byte value="xd"/>
 Do you want to refresh now?</source>
-        <translation>Les données du cache semblent périmées.</translation>
+        <translation>Les données du cache semblent périmées.<byte value="xd"/>
+Voulez-vous actualiser maintenant ?</translation>
     </message>
 </context>
 <context>
