@@ -20,10 +20,15 @@ namespace {
 
 constexpr int kLinkFontHeight = 8;  // pixels
 
+// A label at least as wide as its text, which a translation may lengthen.
 QLabel* AddLabel(QWidget* parent, const DialogUnits& units, const QString& text,
                  int x, int y, int width, int height) {
   auto* label = new QLabel(text, parent);
   units.Place(label, x, y, width, height);
+  const int needed = label->fontMetrics().horizontalAdvance(text) +
+                     label->contentsMargins().left() +
+                     label->contentsMargins().right();
+  if (label->width() < needed) label->resize(needed, label->height());
   return label;
 }
 
@@ -53,6 +58,9 @@ AboutBox::AboutBox(QWidget* owner, Shell* shell)
   // The links sit beside their labels, on the labels' baseline, in dialog
   // units like the labels, so that they move with the desktop font.
   int width = units.Size(130, 0).width();
+  const int labels_end =
+      std::max(web_label->geometry().right(), email_label->geometry().right()) +
+      1;
   const auto add_link = [&](QLabel* label, int id, const char* text) {
     QFont link_font = font();
     link_font.setPixelSize(kLinkFontHeight);
@@ -62,7 +70,9 @@ AboutBox::AboutBox(QWidget* owner, Shell* shell)
     const int baseline = beside.y() +
                          (beside.height() - label_metrics.height()) / 2 +
                          label_metrics.ascent();
-    const int x = units.Rect(40, 0, 0, 0).x();
+    // Right of the longest label, for a longer translation of "Email :".
+    const int x = std::max(units.Rect(40, 0, 0, 0).x(),
+                           labels_end + units.Size(2, 0).width());
     const int text_width =
         link_metrics.horizontalAdvance(QString::fromUtf8(text)) + 2;
     width = std::max(width, x + text_width + units.Size(4, 0).width());
