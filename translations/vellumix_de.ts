@@ -4,7 +4,7 @@
 <context>
     <name>vellumix::AboutBox</name>
     <message>
-        <location filename="../../src/dialogs/about_box.cc" line="+35"/>
+        <location filename="../../src/dialogs/about_box.cc" line="+40"/>
         <source>About</source>
         <translation>Über</translation>
     </message>
@@ -264,7 +264,7 @@ Liegen Ihre Alben in einem Ordner des Interpreten
     <message>
         <location line="+5"/>
         <source>Thumbnail size</source>
-        <translation>Größe der Miniaturen</translation>
+        <translation>Miniaturgröße</translation>
     </message>
     <message>
         <location line="+8"/>
@@ -319,7 +319,7 @@ Liegen Ihre Alben in einem Ordner des Interpreten
     <message>
         <location line="+3"/>
         <source>Vellumix can cache album data to speed up loading time. You can hit Refresh (F5) later if you add more music.</source>
-        <translation>Vellumix kann Albumdaten zwischenspeichern, um das Laden zu beschleunigen. Wenn Sie später Musik hinzufügen, drücken Sie Aktualisieren (F5).</translation>
+        <translation>Vellumix kann Albumdaten im Cache halten und so schneller laden. Bei neuer Musik: Aktualisieren (F5).</translation>
     </message>
     <message>
         <location line="+7"/>

@@ -4,7 +4,7 @@
 <context>
     <name>vellumix::AboutBox</name>
     <message>
-        <location filename="../../src/dialogs/about_box.cc" line="+35"/>
+        <location filename="../../src/dialogs/about_box.cc" line="+40"/>
         <source>About</source>
         <translation>À propos</translation>
     </message>
@@ -264,7 +264,7 @@ Vos albums sont-ils rangés dans un dossier de l&apos;artiste
     <message>
         <location line="+5"/>
         <source>Thumbnail size</source>
-        <translation>Taille des miniatures</translation>
+        <translation>Taille miniatures</translation>
     </message>
     <message>
         <location line="+8"/>
@@ -284,7 +284,7 @@ Vos albums sont-ils rangés dans un dossier de l&apos;artiste
     <message>
         <location line="+4"/>
         <source>Default name of images :</source>
-        <translation>Nom par défaut des images :</translation>
+        <translation>Nom d&apos;image par défaut :</translation>
     </message>
     <message>
         <location line="+16"/>
@@ -319,7 +319,7 @@ Vos albums sont-ils rangés dans un dossier de l&apos;artiste
     <message>
         <location line="+3"/>
         <source>Vellumix can cache album data to speed up loading time. You can hit Refresh (F5) later if you add more music.</source>
-        <translation>Vellumix peut mettre en cache les données des albums pour accélérer le chargement. Vous pourrez appuyer sur Actualiser (F5) si vous ajoutez de la musique.</translation>
+        <translation>Vellumix peut garder les données des albums en cache pour charger plus vite. Nouvelle musique : Actualiser (F5).</translation>
     </message>
     <message>
         <location line="+7"/>

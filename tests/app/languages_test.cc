@@ -1,6 +1,6 @@
 // The German and French translations the build compiles: complete, true
-// to the English texts' placeholders and accelerators, and shown by the
-// program in the user's language.
+// to the English texts' placeholders and accelerators, shown by the
+// program in the user's language, and never clipped by their labels.
 #include <QAction>
 #include <QFile>
 #include <QLabel>
@@ -125,6 +125,34 @@ QString Describe(const Shape& shape) {
       .arg(shape.trailing_dots);
 }
 
+// The width the label's text needs, line by line.
+int TextWidth(const QLabel* label) {
+  int width = 0;
+  for (const QString& line : label->text().split(QLatin1Char('\n')))
+    width = std::max(width, label->fontMetrics().horizontalAdvance(line));
+  return width;
+}
+
+// A label narrower (or, wrapping, shorter) than its text, or empty.
+QString ClippedLabels(const QWidget* dialog) {
+  QStringList clipped;
+  for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+    if (label->text().isEmpty() || !label->isVisibleTo(dialog)) continue;
+    const QRect inside = label->contentsRect();
+    const bool fits =
+        label->wordWrap()
+            ? label->heightForWidth(label->width()) <= label->height()
+            : TextWidth(label) <= inside.width();
+    if (!fits) {
+      clipped << QStringLiteral("\"%1\" (%2 x %3)")
+                     .arg(label->text())
+                     .arg(label->width())
+                     .arg(label->height());
+    }
+  }
+  return clipped.join(QStringLiteral(", "));
+}
+
 }  // namespace
 
 class LanguagesTest : public QObject {
@@ -224,6 +252,36 @@ class LanguagesTest : public QObject {
     QCOMPARE(AboutBox(nullptr, &shell).windowTitle(), about);
     Dialogs dialogs;
     QCOMPARE(dialogs.configuration->windowTitle(), configuration);
+  }
+
+  // A longer text widens its label instead of being cut.
+  void NoLabelOfTheDialogsIsClipped_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("English") << "en_US";
+    QTest::newRow("German") << "de_DE";
+    QTest::newRow("French") << "fr_FR";
+  }
+  void NoLabelOfTheDialogsIsClipped() {
+    QFETCH(QString, locale);
+    LoadTranslations(qApp, QLocale(locale),
+                     QStringLiteral(VELLUMIX_BUILT_TRANSLATIONS));
+    testing::FakeShell shell;
+    AboutBox box(nullptr, &shell);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QVERIFY2(ClippedLabels(&box).isEmpty(), qPrintable(ClippedLabels(&box)));
+
+    Dialogs dialogs;
+    QTreeWidget* tree = dialogs.configuration->page_tree();
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+      tree->setCurrentItem(*it);
+      QCoreApplication::processEvents();
+      if (dialogs.configuration->current_page() == nullptr) continue;
+      const QString clipped =
+          ClippedLabels(dialogs.configuration->current_page());
+      QVERIFY2(clipped.isEmpty(),
+               qPrintable((*it)->text(0) + QStringLiteral(": ") + clipped));
+    }
   }
 
  private:
