@@ -73,6 +73,8 @@ class TranslationsTest : public QObject {
                                << "Web :";
     QTest::newRow("cover") << "vellumix::CoverWidget"
                            << "Use wheel to size";
+    QTest::newRow("cover size") << "vellumix::CoverWidget"
+                                << "%1 x %2  (%3)";
     QTest::newRow("dialog tree") << "vellumix::ConfigurationDialog"
                                  << "Special Folders";
     QTest::newRow("dialog button") << "vellumix::ConfigurationDialog"
