@@ -222,7 +222,7 @@ Liegen Ihre Alben in einem Ordner des Interpreten
     <message>
         <location line="+4"/>
         <source>  Albums nested under artist</source>
-        <translation>  Alben unter Interpret verschachtelt</translation>
+        <translation>  Alben im Interpretenordner</translation>
     </message>
     <message>
         <location line="+6"/>
@@ -244,12 +244,12 @@ Liegen Ihre Alben in einem Ordner des Interpreten
     <message>
         <location line="+5"/>
         <source>  Track# - Title</source>
-        <translation>  Titel-Nr. - Titelname</translation>
+        <translation>  Titelnr. - Titel</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>  Artist - Track# - Title</source>
-        <translation>  Interpret - Titel-Nr. - Titelname</translation>
+        <translation>  Interpret - Titelnr. - Titel</translation>
     </message>
     <message>
         <location line="+23"/>
@@ -259,7 +259,7 @@ Liegen Ihre Alben in einem Ordner des Interpreten
     <message>
         <location line="+4"/>
         <source>Show thumbnails when artist selected</source>
-        <translation>Miniaturen anzeigen, wenn ein Interpret gewählt ist</translation>
+        <translation>Miniaturen bei gewähltem Interpreten</translation>
     </message>
     <message>
         <location line="+5"/>

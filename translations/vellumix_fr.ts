@@ -217,7 +217,7 @@ Vos albums sont-ils rangés dans un dossier de l&apos;artiste
     <message>
         <location line="+4"/>
         <source>  Album title contains artist</source>
-        <translation>  Le titre de l&apos;album contient l&apos;artiste</translation>
+        <translation>  Titre d&apos;album avec l&apos;artiste</translation>
     </message>
     <message>
         <location line="+4"/>
@@ -259,7 +259,7 @@ Vos albums sont-ils rangés dans un dossier de l&apos;artiste
     <message>
         <location line="+4"/>
         <source>Show thumbnails when artist selected</source>
-        <translation>Afficher les miniatures quand un artiste est choisi</translation>
+        <translation>Afficher les miniatures d&apos;un artiste</translation>
     </message>
     <message>
         <location line="+5"/>

@@ -1,10 +1,12 @@
 // The German and French translations the build compiles: complete, true
 // to the English texts' placeholders and accelerators, shown by the
 // program in the user's language, and never clipped by their labels.
+#include <QAbstractButton>
 #include <QAction>
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -133,7 +135,8 @@ int TextWidth(const QLabel* label) {
   return width;
 }
 
-// A label narrower (or, wrapping, shorter) than its text, or empty.
+// A label narrower (or, wrapping, shorter) than its text, or a check box
+// or radio button narrower than its text; empty when none is.
 QString ClippedLabels(const QWidget* dialog) {
   QStringList clipped;
   for (const QLabel* label : dialog->findChildren<QLabel*>()) {
@@ -148,6 +151,20 @@ QString ClippedLabels(const QWidget* dialog) {
                      .arg(label->text())
                      .arg(label->width())
                      .arg(label->height());
+    }
+  }
+  // A check box or radio button needs its mark, the gap and its text.
+  for (const QAbstractButton* button :
+       dialog->findChildren<QAbstractButton*>()) {
+    if (qobject_cast<const QPushButton*>(button) != nullptr ||
+        button->text().isEmpty() || !button->isVisibleTo(dialog)) {
+      continue;
+    }
+    if (button->sizeHint().width() > button->width()) {
+      clipped << QStringLiteral("\"%1\" (%2 x %3)")
+                     .arg(button->text())
+                     .arg(button->width())
+                     .arg(button->height());
     }
   }
   return clipped.join(QStringLiteral(", "));
@@ -254,7 +271,7 @@ class LanguagesTest : public QObject {
     QCOMPARE(dialogs.configuration->windowTitle(), configuration);
   }
 
-  // A longer text widens its label instead of being cut.
+  // A longer text never gets cut by its control.
   void NoLabelOfTheDialogsIsClipped_data() {
     QTest::addColumn<QString>("locale");
     QTest::newRow("English") << "en_US";
