@@ -158,6 +158,14 @@
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
+    <message>
+        <source>Pages</source>
+        <translation>Seiten</translation>
+    </message>
+    <message>
+        <source>Vellumix</source>
+        <translation>Vellumix</translation>
+    </message>
 </context>
 <context>
     <name>vellumix::ConfigurationPages</name>
@@ -346,6 +354,50 @@ Liegen Ihre Alben in einem Ordner des Interpreten
         <source>Play random tracks</source>
         <translation>Zufällige Titel abspielen</translation>
     </message>
+    <message>
+        <source>Known formats</source>
+        <translation>Bekannte Formate</translation>
+    </message>
+    <message>
+        <source>Formats searched for</source>
+        <translation>Gesuchte Formate</translation>
+    </message>
+    <message>
+        <source>Add format</source>
+        <translation>Format hinzufügen</translation>
+    </message>
+    <message>
+        <source>Remove format</source>
+        <translation>Format entfernen</translation>
+    </message>
+    <message>
+        <source>Your own file extension</source>
+        <translation>Eigene Dateiendung</translation>
+    </message>
+    <message>
+        <source>Up to four letters, eg. m4a</source>
+        <translation>Bis zu vier Buchstaben, z. B. m4a</translation>
+    </message>
+    <message>
+        <source>Root music folders</source>
+        <translation>Stammordner der Musik</translation>
+    </message>
+    <message>
+        <source>Special folders</source>
+        <translation>Besondere Ordner</translation>
+    </message>
+    <message>
+        <source>Default name of images</source>
+        <translation>Standardname der Bilder</translation>
+    </message>
+    <message>
+        <source>Subscription ID</source>
+        <translation>Abonnement-ID</translation>
+    </message>
+    <message>
+        <source>The cover service's access identifier: 20 letters and digits</source>
+        <translation>Die Zugangskennung des Cover-Dienstes: 20 Buchstaben und Ziffern</translation>
+    </message>
 </context>
 <context>
     <name>vellumix::CoverDownloadDialog</name>
@@ -403,6 +455,26 @@ Liegen Ihre Alben in einem Ordner des Interpreten
         <location line="+1"/>
         <source>%1 x %2</source>
         <translation>%1 x %2</translation>
+    </message>
+    <message>
+        <source>Search status</source>
+        <translation>Suchstatus</translation>
+    </message>
+    <message>
+        <source>Download progress</source>
+        <translation>Fortschritt des Herunterladens</translation>
+    </message>
+    <message>
+        <source>Cover found</source>
+        <translation>Gefundenes Cover</translation>
+    </message>
+    <message>
+        <source>Cover source</source>
+        <translation>Cover-Quelle</translation>
+    </message>
+    <message>
+        <source>Choose another source to search it for the cover</source>
+        <translation>Eine andere Quelle wählen, um dort nach dem Cover zu suchen</translation>
     </message>
 </context>
 <context>
@@ -555,6 +627,22 @@ Sie können die exe jetzt löschen.</translation>
 Do you want to refresh now?</source>
         <translation>Die Cache-Daten scheinen veraltet zu sein.<byte value="xd"/>
 Möchten Sie jetzt aktualisieren?</translation>
+    </message>
+    <message>
+        <source>Album tree</source>
+        <translation>Albenbaum</translation>
+    </message>
+    <message>
+        <source>Artists and albums; selecting one lists its tracks</source>
+        <translation>Interpreten und Alben; eine Auswahl listet ihre Titel</translation>
+    </message>
+    <message>
+        <source>Album list</source>
+        <translation>Albenliste</translation>
+    </message>
+    <message>
+        <source>Every album; selecting one lists its tracks</source>
+        <translation>Alle Alben; eine Auswahl listet ihre Titel</translation>
     </message>
 </context>
 <context>
@@ -782,6 +870,63 @@ Möchten Sie jetzt aktualisieren?</translation>
         <location line="+5"/>
         <source>No cache: others may write in the cache folder</source>
         <translation>Kein Cache: andere können in den Cache-Ordner schreiben</translation>
+    </message>
+</context>
+<context>
+    <name>vellumix::ContentsView</name>
+    <message>
+        <source>Tracks</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Tracks of %1</source>
+        <translation>Titel von %1</translation>
+    </message>
+    <message>
+        <source>Enter plays the selected tracks</source>
+        <translation>Eingabe spielt die gewählten Titel ab</translation>
+    </message>
+    <message>
+        <source>Albums</source>
+        <translation>Alben</translation>
+    </message>
+    <message>
+        <source>Enter plays the selected albums</source>
+        <translation>Eingabe spielt die gewählten Alben ab</translation>
+    </message>
+    <message>
+        <source>Thumbnails</source>
+        <translation>Miniaturen</translation>
+    </message>
+    <message>
+        <source>The albums' covers; Enter plays the selected albums</source>
+        <translation>Die Cover der Alben; Eingabe spielt die gewählten Alben ab</translation>
+    </message>
+</context>
+<context>
+    <name>vellumix::CoverDisplay</name>
+    <message>
+        <source>Cover of %1, %2 x %3</source>
+        <translation>Cover von %1, %2 x %3</translation>
+    </message>
+    <message>
+        <source>Drag to move, wheel to size, right-click to dock</source>
+        <translation>Ziehen zum Verschieben, Mausrad für die Größe, Rechtsklick zum Andocken</translation>
+    </message>
+</context>
+<context>
+    <name>vellumix::StatusPanes</name>
+    <message>
+        <source>Search</source>
+        <translation>Suche</translation>
+    </message>
+    <message>
+        <source>Search albums</source>
+        <translation>Alben durchsuchen</translation>
+    </message>
+    <message>
+        <source>Type part of a name and press Enter to list the albums that contain it</source>
+        <translation>Einen Teil eines Namens eingeben und Eingabe drücken, um die Alben zu listen, die ihn enthalten</translation>
     </message>
 </context>
 </TS>

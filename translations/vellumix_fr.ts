@@ -158,6 +158,14 @@
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
+    <message>
+        <source>Pages</source>
+        <translation>Pages</translation>
+    </message>
+    <message>
+        <source>Vellumix</source>
+        <translation>Vellumix</translation>
+    </message>
 </context>
 <context>
     <name>vellumix::ConfigurationPages</name>
@@ -346,6 +354,50 @@ Vos albums sont-ils rangés dans un dossier de l&apos;artiste
         <source>Play random tracks</source>
         <translation>Lire des pistes au hasard</translation>
     </message>
+    <message>
+        <source>Known formats</source>
+        <translation>Formats connus</translation>
+    </message>
+    <message>
+        <source>Formats searched for</source>
+        <translation>Formats recherchés</translation>
+    </message>
+    <message>
+        <source>Add format</source>
+        <translation>Ajouter le format</translation>
+    </message>
+    <message>
+        <source>Remove format</source>
+        <translation>Retirer le format</translation>
+    </message>
+    <message>
+        <source>Your own file extension</source>
+        <translation>Votre propre extension de fichier</translation>
+    </message>
+    <message>
+        <source>Up to four letters, eg. m4a</source>
+        <translation>Quatre lettres au plus, par ex. m4a</translation>
+    </message>
+    <message>
+        <source>Root music folders</source>
+        <translation>Dossiers racine de la musique</translation>
+    </message>
+    <message>
+        <source>Special folders</source>
+        <translation>Dossiers spéciaux</translation>
+    </message>
+    <message>
+        <source>Default name of images</source>
+        <translation>Nom par défaut des images</translation>
+    </message>
+    <message>
+        <source>Subscription ID</source>
+        <translation>Identifiant d’abonnement</translation>
+    </message>
+    <message>
+        <source>The cover service's access identifier: 20 letters and digits</source>
+        <translation>L’identifiant d’accès du service de pochettes : 20 lettres et chiffres</translation>
+    </message>
 </context>
 <context>
     <name>vellumix::CoverDownloadDialog</name>
@@ -403,6 +455,26 @@ Vos albums sont-ils rangés dans un dossier de l&apos;artiste
         <location line="+1"/>
         <source>%1 x %2</source>
         <translation>%1 x %2</translation>
+    </message>
+    <message>
+        <source>Search status</source>
+        <translation>État de la recherche</translation>
+    </message>
+    <message>
+        <source>Download progress</source>
+        <translation>Progression du téléchargement</translation>
+    </message>
+    <message>
+        <source>Cover found</source>
+        <translation>Pochette trouvée</translation>
+    </message>
+    <message>
+        <source>Cover source</source>
+        <translation>Source de la pochette</translation>
+    </message>
+    <message>
+        <source>Choose another source to search it for the cover</source>
+        <translation>Choisir une autre source où chercher la pochette</translation>
     </message>
 </context>
 <context>
@@ -555,6 +627,22 @@ Vous pouvez maintenant supprimer l&apos;exe.</translation>
 Do you want to refresh now?</source>
         <translation>Les données du cache semblent périmées.<byte value="xd"/>
 Voulez-vous actualiser maintenant ?</translation>
+    </message>
+    <message>
+        <source>Album tree</source>
+        <translation>Arbre des albums</translation>
+    </message>
+    <message>
+        <source>Artists and albums; selecting one lists its tracks</source>
+        <translation>Artistes et albums ; en choisir un liste ses pistes</translation>
+    </message>
+    <message>
+        <source>Album list</source>
+        <translation>Liste des albums</translation>
+    </message>
+    <message>
+        <source>Every album; selecting one lists its tracks</source>
+        <translation>Tous les albums ; en choisir un liste ses pistes</translation>
     </message>
 </context>
 <context>
@@ -782,6 +870,63 @@ Voulez-vous actualiser maintenant ?</translation>
         <location line="+5"/>
         <source>No cache: others may write in the cache folder</source>
         <translation>Pas de cache : d&apos;autres peuvent écrire dans le dossier du cache</translation>
+    </message>
+</context>
+<context>
+    <name>vellumix::ContentsView</name>
+    <message>
+        <source>Tracks</source>
+        <translation>Pistes</translation>
+    </message>
+    <message>
+        <source>Tracks of %1</source>
+        <translation>Pistes de %1</translation>
+    </message>
+    <message>
+        <source>Enter plays the selected tracks</source>
+        <translation>Entrée lit les pistes sélectionnées</translation>
+    </message>
+    <message>
+        <source>Albums</source>
+        <translation>Albums</translation>
+    </message>
+    <message>
+        <source>Enter plays the selected albums</source>
+        <translation>Entrée lit les albums sélectionnés</translation>
+    </message>
+    <message>
+        <source>Thumbnails</source>
+        <translation>Miniatures</translation>
+    </message>
+    <message>
+        <source>The albums' covers; Enter plays the selected albums</source>
+        <translation>Les pochettes des albums ; Entrée lit les albums sélectionnés</translation>
+    </message>
+</context>
+<context>
+    <name>vellumix::CoverDisplay</name>
+    <message>
+        <source>Cover of %1, %2 x %3</source>
+        <translation>Pochette de %1, %2 x %3</translation>
+    </message>
+    <message>
+        <source>Drag to move, wheel to size, right-click to dock</source>
+        <translation>Glisser pour déplacer, molette pour la taille, clic droit pour ancrer</translation>
+    </message>
+</context>
+<context>
+    <name>vellumix::StatusPanes</name>
+    <message>
+        <source>Search</source>
+        <translation>Recherche</translation>
+    </message>
+    <message>
+        <source>Search albums</source>
+        <translation>Rechercher des albums</translation>
+    </message>
+    <message>
+        <source>Type part of a name and press Enter to list the albums that contain it</source>
+        <translation>Saisir une partie d’un nom et appuyer sur Entrée pour lister les albums qui le contiennent</translation>
     </message>
 </context>
 </TS>

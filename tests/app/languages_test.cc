@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The German and French translations the build compiles: complete, true
 // to the English texts' placeholders and accelerators, shown by the
 // program in the user's language, and never clipped by their labels.
