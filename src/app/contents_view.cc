@@ -123,6 +123,7 @@ void ContentsView::SetContentsForm(bool sorted) {
   setIconSize(QSize(16, 16));
   setGridSize(QSize());
   setWrapping(false);
+  setLayoutMode(QListView::SinglePass);
   AllowDragOut();
 }
 
@@ -144,6 +145,11 @@ void ContentsView::SetThumbnailForm(int thumb_size,
   setIconSize(QSize(thumb_size, thumb_size));
   setGridSize(
       QSize(thumb_size + 24, thumb_size + fontMetrics().height() * 2 + 12));
+  // The icon view lays every item out and files it in a tree of places in
+  // one go, the longest block of listing a grid of every album. In batches
+  // only the first, which holds the first screen, is laid out at once.
+  setLayoutMode(QListView::Batched);
+  setBatchSize(kThumbnailBatch);
   AllowDragOut();
 }
 
@@ -173,6 +179,16 @@ void ContentsView::scrollTo(const QModelIndex& index, ScrollHint hint) {
   // not where the layout that the scroll needs begins.
   const bool wanted = first_screen_wanted_;
   first_screen_wanted_ = false;
+  // An item beyond the batches laid out so far has no place yet: the rest
+  // are laid out at once.
+  if (index.isValid() && layoutMode() == QListView::Batched) {
+    executeDelayedItemsLayout();
+    if (!visualRect(index).isValid()) {
+      setLayoutMode(QListView::SinglePass);
+      QListView::doItemsLayout();
+      setLayoutMode(QListView::Batched);
+    }
+  }
   QListView::scrollTo(index, hint);
   if (wanted) WantFirstScreen();
 }
@@ -195,7 +211,8 @@ void ContentsView::WantFirstScreen() {
   const QModelIndex top = indexAt(shown.topLeft() + QPoint(1, 1));
   for (int row = top.isValid() ? top.row() : 0; row < model_->size(); ++row) {
     const QRect place = visualRect(model_->index(row));
-    if (place.top() > shown.bottom()) break;
+    // Not laid out yet: the batches go on from the first screen.
+    if (!place.isValid() || place.top() > shown.bottom()) break;
     if (place.intersects(shown)) model_->WantPicture(row);
   }
 }

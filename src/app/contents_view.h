@@ -63,6 +63,10 @@ class ContentsView : public FileDragListView {
   // Names the list after its form and album.
   void UpdateAccessibleName();
 
+  // Thumbnails laid out at a time: more than a 4K screen holds at the
+  // smallest size, and about a millisecond of layout.
+  static constexpr int kThumbnailBatch = 4000;
+
   ContentsModel* model_;
   QAbstractItemDelegate* report_delegate_;
   ThumbnailDelegate* thumbnail_delegate_;

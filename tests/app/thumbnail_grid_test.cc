@@ -124,8 +124,18 @@ class ThumbnailGridTest : public QObject {
   }
 
   // The pictures asked for are those of the screen shown: of a new grid
-  // scrolled at once to an item far down, none from its top.
+  // scrolled at once to an item far down, none from its top; also in a grid
+  // too large to be laid out at once.
+  void OnlyThePicturesShownAreAskedFor_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("revealed");
+    QTest::newRow("small grid") << 300 << 250;
+    QTest::newRow("beyond the first layout batch") << 12000 << 11000;
+  }
+
   void OnlyThePicturesShownAreAskedFor() {
+    QFETCH(int, count);
+    QFETCH(int, revealed);
     ContentsView view;
     view.SetThumbnailForm(120, "folder.jpg");
     view.resize(700, 420);
@@ -134,13 +144,13 @@ class ThumbnailGridTest : public QObject {
     ContentsModel* contents = view.contents();
     QSignalSpy wanted(contents, &ContentsModel::pictureWanted);
     std::vector<ContentsItem> items;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < count; ++i) {
       items.push_back({"Album " + std::to_string(i),
                        std::make_shared<AlbumRecord>(AlbumRecord{"/m/z", 0, 0}),
                        kFolderImage});
     }
     contents->AddOrderedItems(std::move(items));
-    view.scrollTo(contents->index(250));
+    view.scrollTo(contents->index(revealed));
     QTRY_VERIFY(!wanted.isEmpty());
     QTest::qWait(50);
     bool revealed_asked = false;
@@ -148,9 +158,39 @@ class ThumbnailGridTest : public QObject {
       const int row = asked[1].toInt();
       QVERIFY2(view.visualRect(contents->index(row)).bottom() >= 0,
                qPrintable(QString::number(row)));  // none above the screen
-      revealed_asked = revealed_asked || row == 250;
+      revealed_asked = revealed_asked || row == revealed;
     }
     QVERIFY(revealed_asked);
+  }
+
+  // A grid laid out in batches ends with every item in place, where one
+  // layout of all puts them, and End reaches the last.
+  void ALargeGridIsLaidOutWhole() {
+    ContentsView view;
+    view.SetThumbnailForm(120, "folder.jpg");
+    view.resize(700, 420);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    ContentsModel* contents = view.contents();
+    std::vector<ContentsItem> items;
+    const int count = 12000;
+    for (int i = 0; i < count; ++i) {
+      items.push_back({"Album " + std::to_string(i),
+                       std::make_shared<AlbumRecord>(AlbumRecord{"/m/w", 0, 0}),
+                       kFolderImage});
+    }
+    contents->AddOrderedItems(std::move(items));
+    const QModelIndex last = contents->index(count - 1);
+    QTRY_VERIFY(view.visualRect(last).isValid());
+    QTest::qWait(50);
+    const QRect batched = view.visualRect(last);
+    view.setLayoutMode(QListView::SinglePass);
+    view.doItemsLayout();
+    QCOMPARE(view.visualRect(last), batched);
+    view.setCurrentIndex(contents->index(0));
+    QTest::keyClick(&view, Qt::Key_End);
+    QCOMPARE(view.currentIndex(), last);
+    QVERIFY(view.viewport()->rect().intersects(view.visualRect(last)));
   }
 
   // A scroll bar that appears is no reason to lay the grid out again: the
