@@ -9,7 +9,7 @@
 // worse than linear shows. Ends with the peak resident memory of each size,
 // measured in a process of its own.
 //
-//   view_benchmark [--albums 20000,50000] [--tracks 12] [--runs 5]
+//   view_benchmark [--albums 20000,50000,100000] [--tracks 12] [--runs 5]
 //                  [--keep FOLDER]   (collections made there once, kept)
 #include <sys/wait.h>
 #include <unistd.h>
@@ -248,7 +248,7 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == "--child") {
     return RunChild(argc, argv, std::stoi(argv[3]));
   }
-  std::vector<int> sizes = {20000, 50000};
+  std::vector<int> sizes = {20000, 50000, 100000};
   int tracks = 12, runs = 5;
   std::string keep;
   for (int i = 1; i + 1 < argc; i += 2) {
