@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "app/file_drag_list_view.h"
+
 namespace vellumix {
 
 AlbumTreeView::AlbumTreeView(const SmallIcons& icons, QWidget* parent)
@@ -14,6 +16,8 @@ AlbumTreeView::AlbumTreeView(const SmallIcons& icons, QWidget* parent)
   setUniformRowHeights(true);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setDragDropMode(QAbstractItemView::DragOnly);
+  setDefaultDropAction(Qt::CopyAction);
   model_->SetIcons(icons.favorites, icons.latest, icons.music,
                    WithSelectedIcon(icons.folder, icons.music));
   setModel(model_);
@@ -66,6 +70,15 @@ QItemSelectionModel::SelectionFlags AlbumTreeView::selectionCommand(
     return QItemSelectionModel::NoUpdate;
   }
   return QTreeView::selectionCommand(index, event);
+}
+
+void AlbumTreeView::startDrag(Qt::DropActions) {
+  if (!files_) return;
+  // The node pressed, which single selection has made the selected one.
+  const QModelIndexList selected = selectionModel()->selectedIndexes();
+  if (selected.isEmpty()) return;
+  const std::vector<int> rows = model_->AlbumRowsOf(selected.first());
+  if (!rows.empty()) StartFileDrag(this, files_(rows));
 }
 
 void AlbumTreeView::SelectItem(const QModelIndex& index) {

@@ -4,6 +4,9 @@
 #define VELLUMIX_APP_ALBUM_TREE_VIEW_H_
 
 #include <QTreeView>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "app/icons.h"
 #include "library/album_store.h"
@@ -15,7 +18,15 @@ class AlbumTreeView : public QTreeView {
   Q_OBJECT
 
  public:
+  // The files of the given store rows, album after album.
+  using FilesOfAlbums =
+      std::function<std::vector<std::string>(const std::vector<int>& rows)>;
+
   AlbumTreeView(const SmallIcons& icons, QWidget* parent = nullptr);
+
+  // An album node drags out its album's tracks, an artist node those of all
+  // its albums.
+  void SetDraggedFiles(FilesOfAlbums files) { files_ = std::move(files); }
 
   AlbumTreeModel* tree_model() const { return model_; }
 
@@ -43,8 +54,10 @@ class AlbumTreeView : public QTreeView {
   void keyPressEvent(QKeyEvent* event) override;
   QItemSelectionModel::SelectionFlags selectionCommand(
       const QModelIndex& index, const QEvent* event) const override;
+  void startDrag(Qt::DropActions supported_actions) override;
 
  private:
+  FilesOfAlbums files_;
   Qt::KeyboardModifiers input_modifiers_;
   AlbumTreeModel* model_;
 };

@@ -27,6 +27,19 @@ QPixmap DragPicture(const QModelIndex& index) {
 
 }  // namespace
 
+void StartFileDrag(QAbstractItemView* view,
+                   const std::vector<std::string>& files) {
+  const QByteArray uris = FileUriList(files);
+  if (uris.isEmpty()) return;  // nothing that a target could open
+  auto* data = new QMimeData;
+  data->setData(QStringLiteral("text/uri-list"), uris);
+  auto* drag = new QDrag(view);
+  drag->setMimeData(data);
+  const QPixmap picture = DragPicture(view->currentIndex());
+  if (!picture.isNull()) drag->setPixmap(picture);
+  drag->exec(Qt::CopyAction | Qt::LinkAction, Qt::CopyAction);
+}
+
 FileDragListView::FileDragListView(QWidget* parent) : QListView(parent) {
   AllowDragOut();
 }
@@ -46,16 +59,7 @@ std::vector<int> FileDragListView::SelectedRows() const {
 }
 
 void FileDragListView::startDrag(Qt::DropActions) {
-  if (!files_) return;
-  const QByteArray uris = FileUriList(files_(SelectedRows()));
-  if (uris.isEmpty()) return;  // nothing that a target could open
-  auto* data = new QMimeData;
-  data->setData(QStringLiteral("text/uri-list"), uris);
-  auto* drag = new QDrag(this);
-  drag->setMimeData(data);
-  const QPixmap picture = DragPicture(currentIndex());
-  if (!picture.isNull()) drag->setPixmap(picture);
-  drag->exec(Qt::CopyAction | Qt::LinkAction, Qt::CopyAction);
+  if (files_) StartFileDrag(this, files_(SelectedRows()));
 }
 
 }  // namespace vellumix

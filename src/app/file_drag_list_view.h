@@ -11,6 +11,12 @@
 
 namespace vellumix {
 
+// Drags `files` out of `view` as a text/uri-list, offered as a copy or a
+// link only: no drop target may move the files. Nothing starts when none of
+// them can be named by a file URL.
+void StartFileDrag(QAbstractItemView* view,
+                   const std::vector<std::string>& files);
+
 class FileDragListView : public QListView {
   Q_OBJECT
 

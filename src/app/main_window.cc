@@ -125,6 +125,10 @@ void MainWindow::CreatePlayback() {
 
 void MainWindow::CreatePanes() {
   album_tree_ = new AlbumTreeView(icons_);
+  album_tree_->SetDraggedFiles([this](const std::vector<int>& rows) {
+    return AlbumStoreFiles(*album_store_, rows,
+                           store_.ReadList(SettingsList::kFormats));
+  });
   album_tree_->setAccessibleName(tr("Album tree"));
   album_tree_->setAccessibleDescription(
       tr("Artists and albums; selecting one lists its tracks"));

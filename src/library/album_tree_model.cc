@@ -127,6 +127,20 @@ int AlbumTreeModel::StoreRowOf(const QModelIndex& index) {
   return index.isValid() ? index.data(kStoreRowRole).toInt() : 0;
 }
 
+std::vector<int> AlbumTreeModel::AlbumRowsOf(const QModelIndex& index) const {
+  const Node* node = NodeOf(index);
+  if (node == nullptr) return {};
+  if (node->kind == Kind::kAlbum) return {node->store_row};
+  if (node->kind != Kind::kArtist) return {};
+  std::vector<int> rows;
+  rows.reserve(static_cast<size_t>(node->child_count));
+  for (int child = 0; child < node->child_count; ++child) {
+    rows.push_back(
+        nodes_[static_cast<size_t>(node->first_child + child)].store_row);
+  }
+  return rows;
+}
+
 QModelIndex AlbumTreeModel::index(int row, int column,
                                   const QModelIndex& parent) const {
   if (column != 0 || row < 0) return {};
@@ -170,6 +184,19 @@ QVariant AlbumTreeModel::data(const QModelIndex& index, int role) const {
     default:
       return {};
   }
+}
+
+Qt::ItemFlags AlbumTreeModel::flags(const QModelIndex& index) const {
+  const Qt::ItemFlags flags = QAbstractItemModel::flags(index);
+  const Node* node = NodeOf(index);
+  if (node == nullptr) return flags;
+  return node->kind == Kind::kArtist || node->kind == Kind::kAlbum
+             ? flags | Qt::ItemIsDragEnabled
+             : flags;
+}
+
+Qt::DropActions AlbumTreeModel::supportedDragActions() const {
+  return Qt::CopyAction | Qt::LinkAction;
 }
 
 }  // namespace vellumix

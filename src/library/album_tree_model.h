@@ -67,6 +67,9 @@ class AlbumTreeModel : public QAbstractItemModel {
 
   // The store row a node carries: 0 for the roots, an artist's first album.
   static int StoreRowOf(const QModelIndex& index);
+  // The store rows of the albums a node stands for, in tree order: an
+  // album's own, an artist's albums'; none for a root.
+  std::vector<int> AlbumRowsOf(const QModelIndex& index) const;
 
   QModelIndex index(int row, int column,
                     const QModelIndex& parent = QModelIndex()) const override;
@@ -75,6 +78,10 @@ class AlbumTreeModel : public QAbstractItemModel {
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index,
                 int role = Qt::DisplayRole) const override;
+  // Artists and albums may be dragged out, as copies or links of their
+  // files; never moved.
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  Qt::DropActions supportedDragActions() const override;
 
  private:
   QModelIndex RootIndex(int position) const;

@@ -57,9 +57,13 @@ void RubberBand(QAbstractItemView* view, QPoint from, QPoint to) {
        Qt::NoButton);
 }
 
-void DragItem(QAbstractItemView* view, int row) {
-  const QPoint from = view->visualRect(view->model()->index(row, 0)).center();
+void DragIndex(QAbstractItemView* view, const QModelIndex& index) {
+  const QPoint from = view->visualRect(index).center();
   PressAndMove(view, from, from + QPoint(40, 30));
+}
+
+void DragItem(QAbstractItemView* view, int row) {
+  DragIndex(view, view->model()->index(row, 0));
 }
 
 QStringList LocalFiles(const QMimeData* data) {
@@ -179,6 +183,55 @@ class DragOutTest : public QObject, public testing::WindowFixture {
         base_ + kHitsUri + "/01%20-%20Schrei%20nach%20Liebe.mp3\r\n" + base_ +
             kHitsUri + "/10%20-%20Zehn.mp3\r\n");
     QCOMPARE(view->SelectedRows(), (std::vector<int>{0, 2}));
+  }
+
+  void TreeAlbumsAndArtistsDragAsTheirTracks() {
+    Start();
+    AlbumTreeView* tree = window_->album_tree();
+    const QModelIndex artist = tree->model()->index(1, 0, tree->music_root());
+    QCOMPARE(artist.data().toString(), QStringLiteral("Die Ärzte"));
+    tree->expand(artist);
+    const QString hits = QString::fromStdString(home_->Path(kHits));
+    const QStringList hits_tracks = {
+        hits + QStringLiteral("/01 - Schrei nach Liebe.mp3"),
+        hits + QStringLiteral("/02 - Zwei.mp3"),
+        hits + QStringLiteral("/10 - Zehn.mp3")};
+
+    // An album node: its tracks, as the album's item in the list gives them.
+    const QModelIndex album = tree->tree_model()->AlbumIndex(
+        window_->album_store()->FindAlbum("Die Ärzte - 100% #1 Hits"));
+    QCOMPARE(album.parent(), artist);
+    DragIndex(tree, album);
+    std::unique_ptr<QDrag> drag = TakeDrag(tree);
+    QVERIFY(drag);
+    QCOMPARE(drag->mimeData()->formats(),
+             QStringList({QStringLiteral("text/uri-list")}));
+    QCOMPARE(LocalFiles(drag->mimeData()), hits_tracks);
+    QCOMPARE(drag->supportedActions(), Qt::CopyAction | Qt::LinkAction);
+    QCOMPARE(drag->defaultAction(), Qt::CopyAction);
+    drag.reset();
+    QCOMPARE(tree->currentIndex(), album);
+
+    // An artist node: the tracks of all its albums, album after album.
+    DragIndex(tree, artist);
+    drag = TakeDrag(tree);
+    QVERIFY(drag);
+    QCOMPARE(LocalFiles(drag->mimeData()),
+             hits_tracks + QStringList({QString::fromStdString(home_->Path(
+                               "music/Die Ärzte/Debil/01 - Paul.mp3"))}));
+    drag.reset();
+    QCOMPARE(tree->currentIndex(), artist);
+    QCOMPARE(window_->contents_view()->contents()->form(),
+             ContentsForm::kThumbnails);
+
+    // The roots stand for no files of their own.
+    for (const QModelIndex& root :
+         {tree->favorites_root(), tree->latest_root(), tree->music_root()}) {
+      DragIndex(tree, root);
+      QVERIFY2(!TakeDrag(tree), qPrintable(root.data().toString()));
+      Send(tree->viewport(), QEvent::MouseButtonRelease,
+           tree->visualRect(root).center(), Qt::LeftButton, Qt::NoButton);
+    }
   }
 
   void AVanishedAlbumDragsNothing() {
