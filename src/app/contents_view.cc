@@ -19,11 +19,25 @@
 namespace vellumix {
 namespace {
 
-QImage BuiltInPicture(int size) {
+// `from` moved towards `to` by `part`, each channel alone.
+QColor Blend(const QColor& from, const QColor& to, double part) {
+  const auto channel = [part](int a, int b) {
+    return static_cast<int>(a + (b - a) * part + 0.5);
+  };
+  return QColor(channel(from.red(), to.red()),
+                channel(from.green(), to.green()),
+                channel(from.blue(), to.blue()));
+}
+
+// A disc a little off the window's colour, towards its text: light grey in
+// a light theme, dark grey in a dark one.
+QImage BuiltInPicture(int size, const QPalette& palette) {
+  const QColor window = palette.color(QPalette::Window);
+  const QColor text = palette.color(QPalette::WindowText);
   QImage image(size, size, QImage::Format_RGB32);
-  image.fill(QColor(224, 224, 224));
+  image.fill(Blend(window, text, 0.1));
   QPainter painter(&image);
-  painter.setPen(QPen(QColor(160, 160, 160), std::max(1, size / 40)));
+  painter.setPen(QPen(Blend(window, text, 0.4), std::max(1, size / 40)));
   const int inset = size / 5;
   painter.drawEllipse(QRect(inset, inset, size - 2 * inset, size - 2 * inset));
   painter.drawEllipse(QPoint(size / 2, size / 2), size / 12, size / 12);
@@ -33,7 +47,8 @@ QImage BuiltInPicture(int size) {
 }  // namespace
 
 QImage ThumbnailPicture(const std::string& folder, const std::string& pic_name,
-                        int thumb_size, const ThumbnailCache& cache) {
+                        int thumb_size, const ThumbnailCache& cache,
+                        const QPalette& palette) {
   QImage picture = LoadThumbnail(folder + "/" + pic_name, thumb_size, cache);
   if (picture.isNull()) {
     char here[4096];
@@ -42,7 +57,7 @@ QImage ThumbnailPicture(const std::string& folder, const std::string& pic_name,
           LoadThumbnail(std::string(here) + "/default.jpg", thumb_size, cache);
     }
   }
-  return picture.isNull() ? BuiltInPicture(thumb_size) : picture;
+  return picture.isNull() ? BuiltInPicture(thumb_size, palette) : picture;
 }
 
 ContentsView::ContentsView(QWidget* parent)
@@ -159,8 +174,9 @@ void ContentsView::LoadPicture(int generation, int row) {
   const int size = thumb_size_;
   ContentsModel* model = model_;
   const std::shared_ptr<const ThumbnailCache> cache = thumbnail_cache_;
+  const QPalette colours = palette();  // read here, on the window thread
   pictures_.Load(
-      [=] { return ThumbnailPicture(folder, pic_name, size, *cache); },
+      [=] { return ThumbnailPicture(folder, pic_name, size, *cache, colours); },
       [=](const QImage& picture) {
         model->SetPicture(generation, row, picture);
       });

@@ -4,6 +4,7 @@
 #ifndef VELLUMIX_APP_CONTENTS_VIEW_H_
 #define VELLUMIX_APP_CONTENTS_VIEW_H_
 
+#include <QPalette>
 #include <memory>
 #include <string>
 
@@ -83,9 +84,11 @@ class ContentsView : public FileDragListView {
 
 // What a thumbnail shows: the album's picture, else "default.jpg" of the
 // current directory, else the built-in picture; through the thumbnail
-// cache that file managers share.
+// cache that file managers share. The built-in picture takes its colours
+// from `palette`, so that it suits a dark theme as well as a light one.
 QImage ThumbnailPicture(const std::string& folder, const std::string& pic_name,
-                        int thumb_size, const ThumbnailCache& cache);
+                        int thumb_size, const ThumbnailCache& cache,
+                        const QPalette& palette);
 
 }  // namespace vellumix
 

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <cstdlib>
 #include <limits>
 
 #include "app/album_tree_view.h"
@@ -179,6 +180,44 @@ class BrowseWindowTest : public QObject, public testing::WindowFixture {
                  .value<QImage>()
                  .size(),
              QSize(120, 120));
+  }
+
+  void TheBuiltInPictureTakesThePalettesColours_data() {
+    QTest::addColumn<QColor>("window");
+    QTest::addColumn<QColor>("text");
+    QTest::newRow("light") << QColor(239, 239, 239) << QColor(Qt::black);
+    QTest::newRow("dark") << QColor(42, 42, 46) << QColor(230, 230, 230);
+  }
+  void TheBuiltInPictureTakesThePalettesColours() {
+    QFETCH(QColor, window);
+    QFETCH(QColor, text);
+    struct Restore {
+      const QPalette palette = QApplication::palette();
+      ~Restore() { QApplication::setPalette(palette); }
+    } restore;
+    QPalette palette(window);
+    palette.setColor(QPalette::WindowText, text);
+    QApplication::setPalette(palette);
+    Start();
+    AlbumTreeView* tree = window_->album_tree();
+    tree->SelectItem(tree->music_root());
+    ContentsView* view = window_->contents_view();
+    const ContentsModel* contents = view->contents();
+    QCOMPARE(contents->form(), ContentsForm::kThumbnails);
+    QCOMPARE(contents->index(0).data().toString(),
+             QStringLiteral("Cream - Wheels"));
+    view->resize(600, 400);
+    view->show();
+    QTRY_VERIFY(contents->HasPicture(0));
+    const QImage cream =
+        contents->data(contents->index(0), Qt::DecorationRole).value<QImage>();
+    QCOMPARE(cream.size(), QSize(120, 120));
+    // The ground is near the window's colour, the disc's ring shows on it.
+    const int ground = cream.pixelColor(4, 4).lightness();
+    const int ring = cream.pixelColor(60, 24).lightness();
+    QVERIFY2(std::abs(ground - window.lightness()) < 40,
+             qPrintable(QString::number(ground)));
+    QVERIFY2(std::abs(ring - ground) > 40, qPrintable(QString::number(ring)));
   }
 
   // The largest number a settings file can hold gives the largest grid
