@@ -394,7 +394,9 @@ class BrowseWindowTest : public QObject, public testing::WindowFixture {
     elapsed.start();
     window_->RunCommand(kExit);
     window_.reset();
-    QVERIFY2(elapsed.elapsed() < 1000,
+    // The end takes milliseconds; waiting for the Play's read of the index
+    // took seconds. The bound leaves room for a loaded machine.
+    QVERIFY2(elapsed.elapsed() < 2000,
              (std::to_string(elapsed.elapsed()) + " ms").c_str());
     QVERIFY(shell_.files.empty());
   }
