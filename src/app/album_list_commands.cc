@@ -14,6 +14,7 @@
 #include "library/album_store.h"
 #include "library/favorites.h"
 #include "library/library_files.h"
+#include "library/library_loader.h"
 #include "playback/player.h"
 
 namespace vellumix {
@@ -27,6 +28,13 @@ AlbumListCommands::AlbumListCommands(MainWindow* window, Clock* clock)
       draw_(new TrackDraw(this)) {
   connect(search_, &TrackSearch::finished, this,
           &AlbumListCommands::ShowSearchResult);
+  // A start from the cache has its index now; a scan writes a new one later.
+  connect(window, &MainWindow::libraryReady, this,
+          &AlbumListCommands::PrepareIndex);
+  connect(window->loader(), &LibraryLoader::trackIndexWritten, this,
+          [this](bool written) {
+            if (written) PrepareIndex();
+          });
   connect(draw_, &TrackDraw::finished, this,
           &AlbumListCommands::PlayRandomTracks);
 }
@@ -167,6 +175,8 @@ void AlbumListCommands::ShowSearchResult() {
                                    tr("Files : %1").arg(contents->size()));
   Q_EMIT searchListed();
 }
+
+void AlbumListCommands::PrepareIndex() { search_->Prepare(IndexPath()); }
 
 void AlbumListCommands::RandomAlbum() {
   // The album's listing below says what the list is; an empty library

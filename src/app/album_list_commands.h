@@ -62,6 +62,8 @@ class AlbumListCommands : public QObject {
   // The ContentsList in a report form for an album list.
   void SetListForm(bool sorted);
   void ShowSearchResult();
+  // Reads the track index ahead, so that the first search does not.
+  void PrepareIndex();
   void PlayRandomTracks();
 
   MainWindow* window_;

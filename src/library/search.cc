@@ -298,6 +298,7 @@ TrackSearch::TrackSearch(QObject* parent) : QObject(parent) {
 TrackSearch::~TrackSearch() {
   ++*generation_;  // a search under way gives up
   stop_.request_stop();
+  prepare_stop_.request_stop();
   worker_.clear();
   worker_.waitForDone();
 }
@@ -331,6 +332,12 @@ void TrackSearch::Start(Request request) {
         },
         Qt::QueuedConnection);
   });
+}
+
+void TrackSearch::Prepare(std::string index_path) {
+  if (index_path.empty()) return;
+  worker_.start([cache = index_cache_, stop = prepare_stop_.get_token(),
+                 path = std::move(index_path)] { cache->Get(path, stop); });
 }
 
 std::vector<ContentsItem> TrackSearch::TakeResult() {
@@ -372,6 +379,9 @@ std::shared_ptr<const TrackIndex> TrackIndexCache::Get(const std::string& path,
       close(fd);
       return index_;
     }
+    // The file was replaced: the old index is not kept while the new one is
+    // read, so that both are not held at once.
+    index_.reset();
   }
   // Read without the lock: a reader that is told to stop must not wait for
   // another's long read first.

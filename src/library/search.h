@@ -137,6 +137,9 @@ class TrackSearch : public QObject {
 
   // Starts a search; an earlier one still running is dropped.
   void Start(Request request);
+  // Reads the index at `index_path` into the cache ahead of the searches,
+  // which wait for it on the same thread. Stopped when this goes.
+  void Prepare(std::string index_path);
   // The newest result, sorted as the list shows it, once finished() came.
   std::vector<ContentsItem> TakeResult();
   // The index the searches read, to share with other readers.
@@ -149,7 +152,8 @@ class TrackSearch : public QObject {
 
  private:
   QThreadPool worker_;
-  std::stop_source stop_;  // of the newest search
+  std::stop_source stop_;          // of the newest search
+  std::stop_source prepare_stop_;  // of every index read ahead
   std::shared_ptr<std::atomic<int>> generation_ =
       std::make_shared<std::atomic<int>>(0);
   std::vector<ContentsItem> result_;

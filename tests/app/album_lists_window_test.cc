@@ -29,6 +29,7 @@
 #include "common/random.h"
 #include "library/album_store.h"
 #include "library/library_files.h"
+#include "library/library_loader.h"
 #include "support/fake_prompter.h"
 #include "support/fake_shell.h"
 #include "support/fifo_watchdog.h"
@@ -415,6 +416,19 @@ class AlbumListsWindowTest : public QObject, public testing::WindowFixture {
     QCOMPARE(contents->size(), 0);
     QCOMPARE(window_->status_panes()->Text(kListCountPart),
              QStringLiteral("Files : 0"));
+  }
+
+  void TheIndexIsReadAheadOfTheFirstSearch() {
+    Start();
+    const std::string path = TrackIndexPath("vellumix");
+    const auto& cache = window_->album_lists()->index_cache();
+    QTRY_VERIFY(cache->Peek(path) != nullptr);
+    // A Refresh writes a new index, which is read ahead in turn.
+    QSignalSpy indexed(window_->loader(), &LibraryLoader::trackIndexWritten);
+    window_->RunCommand(kRefresh);
+    QVERIFY(indexed.wait(5000));
+    QTRY_VERIFY(cache->Peek(path) != nullptr);
+    QVERIFY(cache->Peek(path)->line_count() > 0);
   }
 
   void RandomTracksDrawFromTheIndex() {
