@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -54,7 +55,8 @@ double Ms(const QElapsedTimer& timer) {
 }
 
 // Runs `first | second` (second may be empty) with output to /dev/null and
-// returns its wall time in milliseconds.
+// returns its wall time in milliseconds. A grep writing to /dev/null itself
+// stops at the first match, so a full scan needs a second stage.
 double TimePipeline(const std::vector<std::string>& first,
                     const std::vector<std::string>& second) {
   const auto exec = [](const std::vector<std::string>& command) {
@@ -167,6 +169,23 @@ int main(int argc, char** argv) {
   window->resize(1280, 900);
   window->show();
   if (!QTest::qWaitForWindowExposed(window.get())) return 1;
+  // The index is read ahead once the library is ready; the user types the
+  // first search meanwhile.
+  {
+    QElapsedTimer waited;
+    waited.start();
+    const auto& cache = window->album_lists()->index_cache();
+    while (cache->Peek(index_path) == nullptr && waited.elapsed() < 2000) {
+      QTest::qWait(1);
+    }
+    if (cache->Peek(index_path) != nullptr) {
+      std::printf("index in memory %.0f ms after the window was shown\n",
+                  Ms(waited));
+    } else {
+      std::printf("index not in memory %.0f ms after the window was shown\n",
+                  Ms(waited));
+    }
+  }
   QTest::qWait(200);
   std::printf("albums %d, tracks %d, index %.1f MB, LANG=%s\n",
               window->album_store()->size(), albums * tracks,
@@ -201,26 +220,44 @@ int main(int argc, char** argv) {
     double target;
   };
   const std::vector<Case> cases = {
-      {"zyzzyva", {"grep", "-F", "-i", "-c", "zyzzyva", index_path}, {}, 0.5},
+      {"zyzzyva",
+       {"grep", "-F", "-i", "-c", "zyzzyva", index_path},
+       {"cat"},
+       0.5},
       {"track", {"grep", "-F", "-i", "track", index_path}, {"sort"}, 1.0},
   };
+  // ripgrep, when there is one, as a second rare-word reference.
+  const bool ripgrep =
+      !QStandardPaths::findExecutable(QStringLiteral("rg")).isEmpty();
+  bool first_search = true;
   for (const Case& c : cases) {
     double longest = 0, worst_block = 0;
     const double first = search(c.word, &longest);
     worst_block = longest;
-    std::vector<double> ours, reference;
+    std::vector<double> ours, reference, rg;
+    const bool with_rg = ripgrep && c.sort.size() == 1 && c.sort[0] == "cat";
     for (int run = 0; run < runs; ++run) {
       ours.push_back(search(c.word, &longest));
       worst_block = std::max(worst_block, longest);
       reference.push_back(TimePipeline(c.grep, c.sort));
+      if (with_rg) {
+        rg.push_back(TimePipeline({"rg", "-F", "-i", "-c", c.word, index_path},
+                                  {"cat"}));
+      }
     }
     const double mine = Median(ours), theirs = Median(reference);
     std::printf(
-        "search %-8s items %6d  first %7.1f ms  median %7.1f ms  "
-        "reference %7.1f ms  ratio %.2f (goal <= %.1f)  longest block "
-        "%.1f ms\n",
-        c.word, view->contents()->size(), first, mine, theirs, mine / theirs,
-        c.target, worst_block);
+        "search %-8s items %7d  %s %7.1f ms (goal: as the next)  median "
+        "%7.1f ms  grep %7.1f ms  ratio %.2f (goal <= %.1f)  longest block "
+        "%.1f ms (goal <= 16)\n",
+        c.word, view->contents()->size(),
+        first_search ? "first search" : "first of word", first, mine, theirs,
+        mine / theirs, c.target, worst_block);
+    if (with_rg) {
+      std::printf("search %-8s rg -F -i -c %7.1f ms  ratio %.2f\n", c.word,
+                  Median(rg), mine / Median(rg));
+    }
+    first_search = false;
   }
 
   // Latest over the whole store.
