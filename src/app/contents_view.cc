@@ -149,8 +149,7 @@ void ContentsView::SetThumbnailForm(int thumb_size,
   QImage placeholder(thumb_size, thumb_size, QImage::Format_RGB32);
   placeholder.fill(palette().color(QPalette::Window));
   model_->SetPlaceholder(placeholder);
-  model_->Reset(ContentsForm::kThumbnails);
-  UpdateAccessibleName();
+  model_->Reset(ContentsForm::kThumbnails);  // renames the view, too
   laid_out_in_ = QSize();
   setItemDelegate(thumbnail_delegate_);
   setViewMode(QListView::IconMode);
