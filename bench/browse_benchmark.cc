@@ -31,6 +31,7 @@
 #include "app/contents_view.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "bench_flags.h"
 #include "bench_support.h"
 #include "common/shell.h"
 #include "covers/thumbnail_cache.h"
@@ -90,17 +91,15 @@ class PaintWatch : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int albums = 5000, tracks = 500, runs = 7;
-  bool photos = false;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::string(argv[i]) == "--albums") albums = std::stoi(argv[i + 1]);
-    if (std::string(argv[i]) == "--tracks") tracks = std::stoi(argv[i + 1]);
-    if (std::string(argv[i]) == "--covers") {
-      photos = std::string(argv[i + 1]) == "photo";
-    }
-    if (std::string(argv[i]) == "--runs") {
-      runs = std::max(1, std::stoi(argv[i + 1]));
-    }
+  bench::BenchFlags flags(argc, argv);
+  const int albums = flags.Number("--albums", 5000);
+  const int tracks = flags.Number("--tracks", 500);
+  const int runs = flags.Number("--runs", 7);
+  const bool photos =
+      flags.Choice("--covers", "flat", {"flat", "photo"}) == "photo";
+  if (!flags.Valid("browse_benchmark [--albums N] [--tracks M] [--runs R] "
+                   "[--covers flat|photo]")) {
+    return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QTemporaryDir home(QDir::tempPath() +

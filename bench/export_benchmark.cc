@@ -30,6 +30,7 @@
 #include "app/export_commands.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "bench_flags.h"
 #include "bench_support.h"
 #include "heartbeat.h"
 #include "library/album_store.h"
@@ -117,11 +118,12 @@ double RunWork(MainWindow* window, int command, Heartbeat* heartbeat) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int albums = 20000, tracks = 10, rounds = 2;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::string(argv[i]) == "--albums") albums = std::stoi(argv[i + 1]);
-    if (std::string(argv[i]) == "--tracks") tracks = std::stoi(argv[i + 1]);
-    if (std::string(argv[i]) == "--rounds") rounds = std::stoi(argv[i + 1]);
+  bench::BenchFlags flags(argc, argv);
+  const int albums = flags.Number("--albums", 20000);
+  const int tracks = flags.Number("--tracks", 10);
+  const int rounds = flags.Number("--rounds", 2);
+  if (!flags.Valid("export_benchmark [--albums N] [--tracks M] [--rounds R]")) {
+    return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QTemporaryDir home(QDir::tempPath() +

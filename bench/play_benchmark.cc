@@ -26,6 +26,7 @@
 #include "app/contents_view.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "bench_flags.h"
 #include "bench_support.h"
 #include "common/atomic_file.h"
 #include "common/clock.h"
@@ -73,12 +74,12 @@ class SavingPrompter : public bench::SilentPrompter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int albums = 50000, tracks = 12, runs = 5;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string flag = argv[i];
-    if (flag == "--albums") albums = std::stoi(argv[i + 1]);
-    if (flag == "--tracks") tracks = std::stoi(argv[i + 1]);
-    if (flag == "--runs") runs = std::max(1, std::stoi(argv[i + 1]));
+  bench::BenchFlags flags(argc, argv);
+  const int albums = flags.Number("--albums", 50000);
+  const int tracks = flags.Number("--tracks", 12);
+  const int runs = flags.Number("--runs", 5);
+  if (!flags.Valid("play_benchmark [--albums N] [--tracks M] [--runs R]")) {
+    return 2;
   }
   setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as it comes
   qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -33,6 +33,7 @@
 #include "app/commands.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "bench_flags.h"
 #include "bench_support.h"
 #include "common/shell.h"
 #include "dialogs/prompter.h"
@@ -247,23 +248,22 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     return RunStartChild(argc, argv, argv[2]);
   }
+  BenchFlags flags(argc, argv);
   CollectionOptions options;
-  options.albums = 20000;
-  std::string keep;
-  int load_runs = 5, start_runs = 9;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string flag = argv[i];
-    const std::string value = argv[i + 1];
-    if (flag == "--albums") options.albums = std::stoi(value);
-    if (flag == "--loads") load_runs = std::max(1, std::stoi(value));
-    if (flag == "--starts") start_runs = std::max(1, std::stoi(value));
-    if (flag == "--tracks") options.tracks = std::stoi(value);
-    if (flag == "--keep") keep = value;
-    if (flag == "--shape") {
-      options.shape = value == "flat"   ? Shape::kFlat
-                      : value == "deep" ? Shape::kDeep
-                                        : Shape::kNested;
-    }
+  options.albums = flags.Number("--albums", 20000);
+  options.tracks = flags.Number("--tracks", options.tracks);
+  const std::string shape =
+      flags.Choice("--shape", "nested", {"nested", "flat", "deep"});
+  options.shape = shape == "flat"   ? Shape::kFlat
+                  : shape == "deep" ? Shape::kDeep
+                                    : Shape::kNested;
+  const std::string keep = flags.Text("--keep", "");
+  const int load_runs = flags.Number("--loads", 5);
+  const int start_runs = flags.Number("--starts", 9);
+  if (!flags.Valid("scan_benchmark [--albums N] [--tracks M] "
+                   "[--shape nested|flat|deep] [--keep FOLDER] [--loads 5] "
+                   "[--starts 9]")) {
+    return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QTemporaryDir home(QDir::tempPath() +

@@ -30,6 +30,7 @@
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "app/status_panes.h"
+#include "bench_flags.h"
 #include "bench_support.h"
 #include "common/atomic_file.h"
 #include "common/clock.h"
@@ -105,12 +106,13 @@ double TimePipeline(const std::vector<std::string>& first,
 }  // namespace
 
 int main(int argc, char** argv) {
-  int albums = 20000, tracks = 12, runs = 9;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string flag = argv[i];
-    if (flag == "--albums") albums = std::stoi(argv[i + 1]);
-    if (flag == "--tracks") tracks = std::stoi(argv[i + 1]);
-    if (flag == "--runs") runs = std::max(1, std::stoi(argv[i + 1]));
+  bench::BenchFlags flags(argc, argv);
+  const int albums = flags.Number("--albums", 20000);
+  // The rare word is in track 3.
+  const int tracks = flags.Number("--tracks", 12, 3);
+  const int runs = flags.Number("--runs", 9);
+  if (!flags.Valid("search_benchmark [--albums N] [--tracks M] [--runs R]")) {
+    return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QTemporaryDir home(QDir::tempPath() +

@@ -35,6 +35,7 @@
 #include "app/contents_view.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "bench_flags.h"
 #include "bench_support.h"
 #include "generate_collection.h"
 #include "heartbeat.h"
@@ -248,24 +249,15 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == "--child") {
     return RunChild(argc, argv, std::stoi(argv[3]));
   }
-  std::vector<int> sizes = {20000, 50000, 100000};
-  int tracks = 12, runs = 5;
-  std::string keep;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string flag = argv[i];
-    const std::string value = argv[i + 1];
-    if (flag == "--tracks") tracks = std::stoi(value);
-    if (flag == "--runs") runs = std::max(1, std::stoi(value));
-    if (flag == "--keep") keep = value;
-    if (flag == "--albums") {
-      sizes.clear();
-      for (size_t at = 0; at < value.size();) {
-        size_t comma = value.find(',', at);
-        if (comma == std::string::npos) comma = value.size();
-        sizes.push_back(std::stoi(value.substr(at, comma - at)));
-        at = comma + 1;
-      }
-    }
+  BenchFlags flags(argc, argv);
+  const std::vector<int> sizes =
+      flags.Numbers("--albums", {20000, 50000, 100000});
+  const int tracks = flags.Number("--tracks", 12);
+  const int runs = flags.Number("--runs", 5);
+  const std::string keep = flags.Text("--keep", "");
+  if (!flags.Valid("view_benchmark [--albums 20000,50000,100000] "
+                   "[--tracks 12] [--runs 5] [--keep FOLDER]")) {
+    return 2;
   }
   QTemporaryDir home(QDir::tempPath() +
                      QStringLiteral("/vellumix-view-XXXXXX"));
