@@ -183,8 +183,9 @@ int main(int argc, char** argv) {
   std::printf("albums                 %d, covers of %lld bytes\n",
               window->album_store()->size(),
               static_cast<long long>(jpeg.size()));
-  // Warm the cache for both sides.
-  RunShell("cat '" + covers + "'/*/folder.jpg > /dev/null");
+  // Warm the cache for both sides; a glob of every cover would pass the
+  // limit of a command line at 100,000 albums.
+  RunShell("find '" + covers + "' -name folder.jpg -exec cat {} + > /dev/null");
 
   Heartbeat heartbeat;
   double best_text = 1e9, best_cp = 1e9, best_html = 1e9, html_block = 0;
