@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QImageReader>
+#include <algorithm>
 #include <cerrno>
 
 #include "covers/picture.h"
@@ -76,6 +77,20 @@ bool WriteAll(int fd, const QByteArray& bytes) {
     done += wrote;
   }
   return true;
+}
+
+// Whether `entry` has the pixels a `size` thumbnail needs: an entry that
+// another program made smaller would show enlarged and soft. A picture
+// smaller than `size` needs no more than its own size, when the entry says.
+bool LargeEnough(const QImage& entry, int size) {
+  const QSize original(
+      entry.text(QStringLiteral("Thumb::Image::Width")).toInt(),
+      entry.text(QStringLiteral("Thumb::Image::Height")).toInt());
+  const int needed =
+      original.isValid() && !original.isEmpty()
+          ? std::min(size, std::max(original.width(), original.height()))
+          : size;
+  return std::max(entry.width(), entry.height()) >= needed;
 }
 
 QImage Squeezed(const QImage& image, int size) {
@@ -149,7 +164,9 @@ QImage ThumbnailCache::Find(const std::string& path, int64_t mtime,
   if (entry.empty()) return {};
   QFile file(QString::fromStdString(entry));
   if (!file.open(QIODevice::ReadOnly)) return {};
-  return ReadThumbnailEntry(&file, path, mtime, BoxOf(size));
+  QImage thumbnail = ReadThumbnailEntry(&file, path, mtime, BoxOf(size));
+  if (thumbnail.isNull() || !LargeEnough(thumbnail, size)) return {};
+  return thumbnail;
 }
 
 bool ThumbnailCache::Store(const std::string& path, int64_t mtime,

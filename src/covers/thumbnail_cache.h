@@ -27,8 +27,9 @@ class ThumbnailCache {
   std::string EntryPath(const std::string& path, int size) const;
 
   // The cached thumbnail of the picture at `path`, modified at `mtime`
-  // (seconds), when it still matches and fits the box of `size` each
-  // way; null otherwise.
+  // (seconds), when it still matches, fits the box of `size` each way and
+  // is not smaller than `size` (unless it holds the whole of a smaller
+  // picture); null otherwise.
   QImage Find(const std::string& path, int64_t mtime, int size) const;
 
   // Writes `thumbnail` for the picture at `path` (modified at `mtime`, of

@@ -190,6 +190,42 @@ class ThumbnailCacheTest : public QObject {
     QCOMPARE(QImageReader(entry).size(), QSize(128, 128));
   }
 
+  // An entry smaller than the thumbnail asked for, as another program may
+  // have written it, would show enlarged and soft: it is made anew. The
+  // whole of a picture smaller than the thumbnail is enough, though.
+  void AnEntryTooSmallForTheSizeIsNotEnlarged_data() {
+    QTest::addColumn<int>("size");
+    QTest::newRow("normal") << 120;
+    QTest::newRow("large") << 240;
+  }
+  void AnEntryTooSmallForTheSizeIsNotEnlarged() {
+    QFETCH(int, size);
+    const std::string cover = home_->MakeFile(
+        "m/A/folder.png",
+        testing::EncodedPicture(QSize(500, 500), Qt::red, "PNG"));
+    SetModified(cover, 1700000000);
+    QImage blue(100, 100, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    QVERIFY(cache_->Store(cover, 1700000000, QSize(500, 500), blue, size));
+    QVERIFY(cache_->Find(cover, 1700000000, size).isNull());
+    const QImage shown = LoadThumbnail(cover, size, *cache_);
+    QCOMPARE(shown.size(), QSize(size, size));
+    QCOMPARE(CentreOf(shown), QColor(Qt::red).rgb());
+    QCOMPARE(
+        QImageReader(QString::fromStdString(cache_->EntryPath(cover, size)))
+            .size(),
+        QSize(size > 128 ? 256 : 128, size > 128 ? 256 : 128));
+
+    const std::string small = home_->MakeFile(
+        "m/B/folder.png",
+        testing::EncodedPicture(QSize(90, 90), Qt::green, "PNG"));
+    SetModified(small, 1700000000);
+    QVERIFY(cache_->Store(small, 1700000000, QSize(90, 90), blue.scaled(90, 90),
+                          size));
+    QCOMPARE(CentreOf(LoadThumbnail(small, size, *cache_)),
+             QColor(Qt::blue).rgb());
+  }
+
   // However narrow the picture, its thumbnail keeps a pixel each way.
   void AStripOfAPictureStillGetsAThumbnail() {
     const std::string strip = home_->MakeFile(
