@@ -29,6 +29,11 @@ QColor Blend(const QColor& from, const QColor& to, double part) {
                 channel(from.blue(), to.blue()));
 }
 
+// The device pixels of a thumbnail of `thumb_size` at `ratio`.
+int PicturePixels(int thumb_size, qreal ratio) {
+  return std::max(1, qRound(thumb_size * ratio));
+}
+
 // A disc a little off the window's colour, towards its text: light grey in
 // a light theme, dark grey in a dark one.
 QImage BuiltInPicture(int size, const QPalette& palette) {
@@ -37,6 +42,7 @@ QImage BuiltInPicture(int size, const QPalette& palette) {
   QImage image(size, size, QImage::Format_RGB32);
   image.fill(Blend(window, text, 0.1));
   QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QPen(Blend(window, text, 0.4), std::max(1, size / 40)));
   const int inset = size / 5;
   painter.drawEllipse(QRect(inset, inset, size - 2 * inset, size - 2 * inset));
@@ -47,17 +53,20 @@ QImage BuiltInPicture(int size, const QPalette& palette) {
 }  // namespace
 
 QImage ThumbnailPicture(const std::string& folder, const std::string& pic_name,
-                        int thumb_size, const ThumbnailCache& cache,
-                        const QPalette& palette) {
-  QImage picture = LoadThumbnail(folder + "/" + pic_name, thumb_size, cache);
+                        int thumb_size, qreal ratio,
+                        const ThumbnailCache& cache, const QPalette& palette) {
+  const int pixels = PicturePixels(thumb_size, ratio);
+  QImage picture = LoadThumbnail(folder + "/" + pic_name, pixels, cache);
   if (picture.isNull()) {
     char here[4096];
     if (getcwd(here, sizeof here) != nullptr) {
       picture =
-          LoadThumbnail(std::string(here) + "/default.jpg", thumb_size, cache);
+          LoadThumbnail(std::string(here) + "/default.jpg", pixels, cache);
     }
   }
-  return picture.isNull() ? BuiltInPicture(thumb_size, palette) : picture;
+  if (picture.isNull()) picture = BuiltInPicture(pixels, palette);
+  picture.setDevicePixelRatio(ratio);
+  return picture;
 }
 
 ContentsView::ContentsView(QWidget* parent)
@@ -146,9 +155,8 @@ void ContentsView::SetThumbnailForm(int thumb_size,
                                     const std::string& pic_name) {
   thumb_size_ = thumb_size;
   pic_name_ = pic_name;
-  QImage placeholder(thumb_size, thumb_size, QImage::Format_RGB32);
-  placeholder.fill(palette().color(QPalette::Window));
-  model_->SetPlaceholder(placeholder);
+  TakePictureLook();
+  model_->SetPlaceholder(Placeholder());
   model_->Reset(ContentsForm::kThumbnails);  // renames the view, too
   laid_out_in_ = QSize();
   setItemDelegate(thumbnail_delegate_);
@@ -167,15 +175,48 @@ void ContentsView::SetThumbnailForm(int thumb_size,
   AllowDragOut();
 }
 
+QImage ContentsView::Placeholder() const {
+  const int pixels = PicturePixels(thumb_size_, picture_ratio_);
+  QImage placeholder(pixels, pixels, QImage::Format_RGB32);
+  placeholder.fill(picture_window_);
+  placeholder.setDevicePixelRatio(picture_ratio_);
+  return placeholder;
+}
+
+void ContentsView::TakePictureLook() {
+  picture_ratio_ = devicePixelRatioF();
+  picture_window_ = palette().color(QPalette::Window);
+  picture_text_ = palette().color(QPalette::WindowText);
+}
+
+void ContentsView::RenewPicturesIfChanged() {
+  if (devicePixelRatioF() == picture_ratio_ &&
+      palette().color(QPalette::Window) == picture_window_ &&
+      palette().color(QPalette::WindowText) == picture_text_) {
+    return;
+  }
+  TakePictureLook();
+  if (!ShowsThumbnails()) return;
+  // Those on their way were made at the former ratio or in the former
+  // colours.
+  pictures_.Cancel();
+  model_->SetPlaceholder(Placeholder());
+  model_->RenewPictures();
+  viewport()->update();
+}
+
 void ContentsView::LoadPicture(int generation, int row) {
   const std::string folder = model_->Item(row).record->folder_path;
   const std::string pic_name = pic_name_;
   const int size = thumb_size_;
+  const qreal ratio = picture_ratio_;
   ContentsModel* model = model_;
   const std::shared_ptr<const ThumbnailCache> cache = thumbnail_cache_;
   const QPalette colours = palette();  // read here, on the window thread
   pictures_.Load(
-      [=] { return ThumbnailPicture(folder, pic_name, size, *cache, colours); },
+      [=] {
+        return ThumbnailPicture(folder, pic_name, size, ratio, *cache, colours);
+      },
       [=](const QImage& picture) {
         model->SetPicture(generation, row, picture);
       });
@@ -236,15 +277,20 @@ void ContentsView::ReloadPicture(int row) {
   if (row < 0 || row >= model_->size()) return;
   const std::string path =
       model_->Item(row).record->folder_path + "/" + pic_name_;
-  const int size = thumb_size_;
+  const int pixels = PicturePixels(thumb_size_, picture_ratio_);
+  const qreal ratio = picture_ratio_;
   const int generation = model_->generation();
   ContentsModel* model = model_;
   const std::shared_ptr<const ThumbnailCache> cache = thumbnail_cache_;
-  pictures_.Load([=] { return LoadThumbnail(path, size, *cache); },
-                 [=](const QImage& picture) {
-                   if (!picture.isNull())
-                     model->SetPicture(generation, row, picture);
-                 });
+  pictures_.Load(
+      [=] {
+        QImage picture = LoadThumbnail(path, pixels, *cache);
+        if (!picture.isNull()) picture.setDevicePixelRatio(ratio);
+        return picture;
+      },
+      [=](const QImage& picture) {
+        if (!picture.isNull()) model->SetPicture(generation, row, picture);
+      });
 }
 
 void ContentsView::focusInEvent(QFocusEvent* event) {
@@ -255,7 +301,15 @@ void ContentsView::focusInEvent(QFocusEvent* event) {
   if (!had_current) selectionModel()->clearCurrentIndex();
 }
 
+void ContentsView::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange) RenewPicturesIfChanged();
+  FileDragListView::changeEvent(event);
+}
+
 bool ContentsView::viewportEvent(QEvent* event) {
+  // Any change of the pixel ratio (another screen, another scale) repaints
+  // the window: the pictures are made anew before the items are drawn.
+  if (event->type() == QEvent::Paint) RenewPicturesIfChanged();
   if (event->type() != QEvent::ToolTip) {
     return FileDragListView::viewportEvent(event);
   }

@@ -53,11 +53,19 @@ class ContentsView : public FileDragListView {
 
  protected:
   bool viewportEvent(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void focusInEvent(QFocusEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void LoadPicture(int generation, int row);
+  // Notes the pixel ratio and colours that pictures are made in from now.
+  void TakePictureLook();
+  // Makes the thumbnails' pictures again when the view's pixel ratio (it
+  // went to another screen) or colours are no longer those they were made
+  // in.
+  void RenewPicturesIfChanged();
+  QImage Placeholder() const;
   void WantFirstScreen();
   // Whether the text of report row `index` is wider than what shows of it.
   bool TextIsCut(const QModelIndex& index) const;
@@ -78,17 +86,23 @@ class ContentsView : public FileDragListView {
   // What the items were last laid out in; invalid when not laid out.
   QSize laid_out_in_;
   int thumb_size_ = 120;
+  qreal picture_ratio_ = 1;
+  QColor picture_window_;  // the colours of the built-in picture
+  QColor picture_text_;
   std::string pic_name_;
   QString album_name_;
 };
 
 // What a thumbnail shows: the album's picture, else "default.jpg" of the
 // current directory, else the built-in picture; through the thumbnail
-// cache that file managers share. The built-in picture takes its colours
-// from `palette`, so that it suits a dark theme as well as a light one.
+// cache that file managers share. It is made at `ratio` device pixels per
+// pixel of `thumb_size` and carries that ratio, so that it is painted pixel
+// for pixel on a screen of that ratio. The built-in picture takes its
+// colours from `palette`, so that it suits a dark theme as well as a light
+// one.
 QImage ThumbnailPicture(const std::string& folder, const std::string& pic_name,
-                        int thumb_size, const ThumbnailCache& cache,
-                        const QPalette& palette);
+                        int thumb_size, qreal ratio,
+                        const ThumbnailCache& cache, const QPalette& palette);
 
 }  // namespace vellumix
 

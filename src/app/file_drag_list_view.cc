@@ -18,8 +18,10 @@ QPixmap DragPicture(const QModelIndex& index) {
   if (decoration.canConvert<QImage>()) {
     const QImage image = decoration.value<QImage>();
     if (!image.isNull()) {
-      return QPixmap::fromImage(image.scaled(kSize, kSize, Qt::KeepAspectRatio,
-                                             Qt::SmoothTransformation));
+      // A thumbnail made for a dense screen stays as sharp, and as large.
+      const int pixels = qRound(kSize * image.devicePixelRatio());
+      return QPixmap::fromImage(image.scaled(
+          pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
   }
   return decoration.value<QIcon>().pixmap(kSize / 2);

@@ -95,7 +95,7 @@ std::vector<ContentsModel::Row> ContentsModel::MakeRows(
   std::vector<Row> rows;
   rows.reserve(items.size());
   for (ContentsItem& item : items) {
-    rows.push_back({std::move(item), {}, {}, false});
+    rows.push_back({std::move(item), {}, {}, false, false});
   }
   return rows;
 }
@@ -180,6 +180,7 @@ void ContentsModel::SetPicture(int generation, int row,
                                const QVariant& picture) {
   if (generation != generation_ || row < 0 || row >= size()) return;
   items_[row].picture = picture;
+  items_[row].stale = false;
   const QModelIndex changed = index(row);
   Q_EMIT dataChanged(changed, changed, {Qt::DecorationRole});
 }
@@ -195,9 +196,16 @@ void ContentsModel::SetIcon(int image, const QVariant& icon) {
 void ContentsModel::WantPicture(int row) const {
   if (form_ != ContentsForm::kThumbnails || row < 0 || row >= size()) return;
   const Row& item = items_[static_cast<size_t>(row)];
-  if (item.picture.isValid() || item.asked) return;
+  if ((item.picture.isValid() && !item.stale) || item.asked) return;
   item.asked = true;  // each picture is asked for once per listing
   Q_EMIT pictureWanted(generation_, row);
+}
+
+void ContentsModel::RenewPictures() {
+  for (Row& row : items_) {
+    row.asked = false;
+    row.stale = row.picture.isValid();
+  }
 }
 
 int ContentsModel::rowCount(const QModelIndex& parent) const {

@@ -97,6 +97,10 @@ class ContentsModel : public SortedListModel {
   // Asks for the picture of `row` before the view first shows it, unless it
   // was asked for already in this listing.
   void WantPicture(int row) const;
+  // Asks for every picture again when its item is next shown; an item keeps
+  // the picture it has until the new one arrives. For pictures made anew,
+  // at another pixel ratio or in other colours.
+  void RenewPictures();
 
   // What a thumbnail shows until its picture arrives: of the thumbnail's
   // size, so that the grid is laid out right from the start.
@@ -121,6 +125,7 @@ class ContentsModel : public SortedListModel {
     RowKey key;
     QVariant picture;  // a QImage, decoded elsewhere
     mutable bool asked = false;
+    bool stale = false;  // the picture is to be made anew
   };
 
   std::vector<Row> MakeRows(std::vector<ContentsItem> items) const;
