@@ -48,9 +48,22 @@ CoverWidget::CoverWidget(CoverDisplay* display, QWidget* owner, bool popup)
 }
 
 void CoverWidget::paintEvent(QPaintEvent*) {
+  const QImage& picture = display_->picture_;
+  if (picture.isNull()) return;
+  // Stretched over the whole square, the aspect not kept: scaled smoothly
+  // from the whole picture to the screen's own pixels, and kept until the
+  // picture, the side or the screen's pixel ratio changes.
+  const qreal ratio = devicePixelRatioF();
+  const QSize pixels = (QSizeF(size()) * ratio).toSize();
+  if (shown_.size() != pixels || shown_.devicePixelRatio() != ratio ||
+      shown_from_ != picture.cacheKey()) {
+    shown_ =
+        picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    shown_.setDevicePixelRatio(ratio);
+    shown_from_ = picture.cacheKey();
+  }
   QPainter painter(this);
-  // Stretched over the whole square; the aspect is not kept.
-  painter.drawImage(rect(), display_->picture_);
+  painter.drawImage(QPoint(0, 0), shown_);
 }
 
 void CoverWidget::mousePressEvent(QMouseEvent* event) {

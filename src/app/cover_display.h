@@ -51,6 +51,11 @@ class CoverWidget : public QWidget {
   QPoint drag_offset_;
   bool dragging_ = false;
   int wheel_rest_ = 0;  // high-resolution wheels add up to whole notches
+
+  // The picture scaled to the square's device pixels, and the cache key of
+  // the picture it was scaled from.
+  QImage shown_;
+  qint64 shown_from_ = 0;
 };
 
 class CoverDisplay : public QObject {

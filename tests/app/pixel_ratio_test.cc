@@ -11,7 +11,9 @@
 #include <memory>
 
 #include "app/contents_view.h"
+#include "app/cover_display.h"
 #include "covers/thumbnail_cache.h"
+#include "settings/settings.h"
 #include "support/test_home.h"
 #include "support/window_fixture.h"
 
@@ -176,6 +178,62 @@ class PixelRatioTest : public QObject {
     QTRY_VERIFY(Picture().pixelColor(4, 4).lightness() < 80);
     QCOMPARE(Picture().devicePixelRatio(), ScaleFactor());
     QCOMPARE(Picture().size(), QSize(120, 120) * ScaleFactor());
+  }
+
+  // The cover is scaled from the whole picture to the square's device
+  // pixels, smoothly: never dropped to fewer pixels, never aliased.
+  void TheCoverIsScaledSmoothlyAtTheScreensPixels_data() {
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<int>("screen");
+    const qreal factor = ScaleFactor();
+    QTest::newRow("pixel for pixel") << QSize(200, 200) * factor << 0;
+    QTest::newRow("smaller") << QSize(400, 400) * factor << 0;
+    QTest::newRow("aspect not kept") << QSize(800, 400) * factor << 0;
+    QTest::newRow("dense, pixel for pixel") << QSize(400, 400) * factor << 1;
+    QTest::newRow("dense, smaller") << QSize(800, 800) * factor << 1;
+  }
+  void TheCoverIsScaledSmoothlyAtTheScreensPixels() {
+    QFETCH(QSize, picture);
+    QFETCH(int, screen);
+    home_->MakeFile("m/A/folder.png", Png(Checkers(picture)));
+    SettingsStore store("vellumix");
+    Settings settings;
+    settings.pic_size = 200;
+    settings.pic_name = "folder.png";
+    QWidget owner;
+    PutOn(&owner, screen);
+    owner.resize(400, 300);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    CoverDisplay display(&owner, &store, &settings,
+                         {.set_status = [](const QString&) {},
+                          .list_rect = [&owner] { return owner.geometry(); },
+                          .vertical_bar = [] { return false; },
+                          .horizontal_bar = [] { return false; },
+                          .search_has_focus = [] { return false; }});
+    display.ShowAlbumCover(home_->Path("m/A"));
+    QTRY_VERIFY(display.cover_window() != nullptr);
+    CoverWidget* cover = display.cover_window();
+    QVERIFY(QTest::qWaitForWindowExposed(cover));
+    const qreal ratio = Screen(screen)->devicePixelRatio();
+    QTRY_COMPARE(cover->devicePixelRatioF(), ratio);
+    QImage shot = cover->grab().toImage();
+    QCOMPARE(shot.size(), QSize(200, 200) * ratio);
+    if (picture == shot.size()) {
+      shot.setDevicePixelRatio(1);
+      QCOMPARE(shot.convertToFormat(QImage::Format_RGB32), Checkers(picture));
+      return;
+    }
+    // Averaged: every pixel is a grey between the black and the white.
+    for (int y = 0; y < shot.height(); ++y) {
+      for (int x = 0; x < shot.width(); ++x) {
+        const int grey = qGray(shot.pixel(x, y));
+        if (grey < 64 || grey > 192) {
+          QFAIL(qPrintable(
+              QStringLiteral("%1 at %2, %3").arg(grey).arg(x).arg(y)));
+        }
+      }
+    }
   }
 
  private:
