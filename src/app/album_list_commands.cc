@@ -29,8 +29,12 @@ AlbumListCommands::AlbumListCommands(MainWindow* window, Clock* clock)
   connect(search_, &TrackSearch::finished, this,
           &AlbumListCommands::ShowSearchResult);
   // A start from the cache has its index now; a scan writes a new one later.
-  connect(window, &MainWindow::libraryReady, this,
-          &AlbumListCommands::PrepareIndex);
+  // The albums' directory is made ahead too, for the first search or
+  // Favorites.
+  connect(window, &MainWindow::libraryReady, this, [this] {
+    directory_->Prepare();
+    PrepareIndex();
+  });
   connect(window->loader(), &LibraryLoader::trackIndexWritten, this,
           [this](bool written) {
             if (written) PrepareIndex();

@@ -43,6 +43,7 @@ class AlbumListCommands : public QObject {
 
   const LatestList& latest() const { return latest_; }
   // The track index the search keeps, shared with the play queue.
+  AlbumDirectoryCache* directory() const { return directory_; }
   const std::shared_ptr<TrackIndexCache>& index_cache() const {
     return search_->index_cache();
   }

@@ -17,6 +17,15 @@ std::u16string Folded(std::string_view name) {
                         static_cast<size_t>(folded.size()));
 }
 
+std::vector<AlbumEntry> StoreRows(const AlbumStore& store) {
+  std::vector<AlbumEntry> rows;
+  rows.reserve(static_cast<size_t>(store.size()));
+  for (int row = 0; row < store.size(); ++row) {
+    rows.push_back({store.DisplayName(row), store.Record(row)});
+  }
+  return rows;
+}
+
 }  // namespace
 
 bool IsTrackEntry(std::string_view path) {
@@ -31,14 +40,7 @@ std::string AlbumKey(std::string_view folder, int32_t scheme_album) {
 }
 
 AlbumDirectory::AlbumDirectory(const AlbumStore& store)
-    : AlbumDirectory([&store] {
-        std::vector<AlbumEntry> rows;
-        rows.reserve(static_cast<size_t>(store.size()));
-        for (int row = 0; row < store.size(); ++row) {
-          rows.push_back({store.DisplayName(row), store.Record(row)});
-        }
-        return rows;
-      }()) {}
+    : AlbumDirectory(StoreRows(store)) {}
 
 AlbumDirectory::AlbumDirectory(std::vector<AlbumEntry> rows)
     : rows_(std::move(rows)) {
@@ -67,7 +69,8 @@ int AlbumDirectory::FindAlbum(std::string_view name) const {
 AlbumDirectoryCache::AlbumDirectoryCache(const AlbumStore* store,
                                          QObject* parent)
     : QObject(parent), store_(store) {
-  const auto drop = [this] { current_.reset(); };
+  worker_.setMaxThreadCount(1);
+  const auto drop = [this] { Drop(); };
   connect(store, &QAbstractItemModel::rowsInserted, this, drop);
   connect(store, &QAbstractItemModel::rowsRemoved, this, drop);
   connect(store, &QAbstractItemModel::rowsMoved, this, drop);
@@ -76,9 +79,35 @@ AlbumDirectoryCache::AlbumDirectoryCache(const AlbumStore* store,
   connect(store, &QAbstractItemModel::dataChanged, this, drop);
 }
 
+AlbumDirectoryCache::~AlbumDirectoryCache() { worker_.waitForDone(); }
+
+void AlbumDirectoryCache::Drop() {
+  current_.reset();
+  ++generation_;  // a directory still being made is of the old contents
+}
+
 std::shared_ptr<const AlbumDirectory> AlbumDirectoryCache::Current() {
   if (!current_) current_ = std::make_shared<const AlbumDirectory>(*store_);
   return current_;
+}
+
+void AlbumDirectoryCache::Prepare() {
+  if (current_) return;
+  // The rows are copied here, where the store lives; the maps are made on
+  // the worker.
+  worker_.start([this, generation = generation_,
+                 rows = StoreRows(*store_)]() mutable {
+    auto directory = std::make_shared<const AlbumDirectory>(std::move(rows));
+    directory->FindAlbum({});  // folds the names now
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation, directory = std::move(directory)]() mutable {
+          if (generation == generation_ && !current_) {
+            current_ = std::move(directory);
+          }
+        },
+        Qt::QueuedConnection);
+  });
 }
 
 int EntryAttacher::FindByKey(const std::string& key) const {

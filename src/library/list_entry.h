@@ -6,6 +6,7 @@
 #define VELLUMIX_LIBRARY_LIST_ENTRY_H_
 
 #include <QObject>
+#include <QThreadPool>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -69,11 +70,23 @@ class AlbumDirectoryCache : public QObject {
  public:
   explicit AlbumDirectoryCache(const AlbumStore* store,
                                QObject* parent = nullptr);
+  ~AlbumDirectoryCache() override;
+  // Made on the spot when none was prepared, or the store changed since.
   std::shared_ptr<const AlbumDirectory> Current();
+  // Makes the directory of the store as it is now, its look-ups by name
+  // included, on a thread of its own: at 100,000 albums that is tens of
+  // milliseconds the first search or Favorites would otherwise block on.
+  void Prepare();
+  // Whether a directory is made and current.
+  bool ready() const { return current_ != nullptr; }
 
  private:
+  void Drop();
+
   const AlbumStore* store_;
   std::shared_ptr<const AlbumDirectory> current_;
+  uint64_t generation_ = 0;  // of the store's contents; a change steps it
+  QThreadPool worker_;
 };
 
 // An item of an album list and the store row of its album.

@@ -423,6 +423,8 @@ class AlbumListsWindowTest : public QObject, public testing::WindowFixture {
     const std::string path = TrackIndexPath("vellumix");
     const auto& cache = window_->album_lists()->index_cache();
     QTRY_VERIFY(cache->Peek(path) != nullptr);
+    // The albums' directory the search attaches its hits with, likewise.
+    QTRY_VERIFY(window_->album_lists()->directory()->ready());
     // A Refresh writes a new index, which is read ahead in turn.
     QSignalSpy indexed(window_->loader(), &LibraryLoader::trackIndexWritten);
     window_->RunCommand(kRefresh);

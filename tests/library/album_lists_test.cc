@@ -92,6 +92,27 @@ class AlbumListsTest : public QObject {
     QVERIFY(!attacher.AttachPath("/m/Gone/x.mp3", 0));
   }
 
+  void APreparedDirectoryIsOfTheStoreAsItIsNow() {
+    AlbumStore store;
+    store.AddAlbums({Album("Heat", "/m/Heat")});
+    AlbumDirectoryCache cache(&store);
+    cache.Prepare();
+    QTRY_VERIFY(cache.ready());
+    const std::shared_ptr<const AlbumDirectory> prepared = cache.Current();
+    QCOMPARE(prepared->FindAlbum("HEAT"), 0);
+    QCOMPARE(cache.Current(), prepared);  // made once
+    // A change while one is being made: that one is of the old albums and
+    // is not taken.
+    store.AddAlbums({Album("Help", "/m/Help")});
+    QVERIFY(!cache.ready());
+    cache.Prepare();
+    store.AddAlbums({Album("Ummagumma", "/m/Ummagumma")});
+    QTest::qWait(100);
+    QVERIFY(!cache.ready());
+    QCOMPARE(cache.Current()->size(), 3);
+    QVERIFY(cache.Current()->FindAlbum("ummagumma") >= 0);
+  }
+
   void SchemeOneKeys() {
     AlbumStore store;
     store.AddAlbums({Album("Nirvana - 1991 - Nevermind",
