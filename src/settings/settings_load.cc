@@ -160,16 +160,21 @@ QRect ReadWindowPlacement(const SettingsStore& store, QSize screen,
 }
 
 void SaveWindowPlacement(const SettingsStore& store, const Settings& settings,
-                         const QRect& outer, bool minimised) {
+                         const QRect& outer, bool minimised,
+                         PlacementParts parts) {
   int32_t save_position = 0;
   if (!store.SettingAccess(Access::kRead, "SavePos", &save_position) ||
       save_position != 1 || minimised) {
     return;
   }
-  store.WriteNumber("Xpos", outer.x());
-  store.WriteNumber("Ypos", outer.y());
-  store.WriteNumber("Xsize", outer.width());
-  store.WriteNumber("Ysize", outer.height());
+  if (parts == PlacementParts::kAll) {
+    store.WriteNumber("Xpos", outer.x());
+    store.WriteNumber("Ypos", outer.y());
+  }
+  if (parts != PlacementParts::kNone) {
+    store.WriteNumber("Xsize", outer.width());
+    store.WriteNumber("Ysize", outer.height());
+  }
   if (settings.default_view != static_cast<int32_t>(View::kJukebox)) {
     store.WriteNumber("xSep", settings.splitter_position);
   }

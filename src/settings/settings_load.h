@@ -66,10 +66,19 @@ LoadResult LoadSettings(const SettingsStore& store, QSize screen,
 QRect ReadWindowPlacement(const SettingsStore& store, QSize screen,
                           Settings* settings);
 
-// Saves the outer rectangle and, outside jukebox view, the splitter position,
-// when "SavePos" is 1 and the window is not minimised.
+// Which of "Xpos", "Ypos", "Xsize" and "Ysize" an exit replaces.
+enum class PlacementParts {
+  kAll,
+  kSizeOnly,  // the platform tells no window position: the stored one stays
+  kNone,      // the window stands where the start put it instead of the
+              // saved placement, which no screen showed: that one stays
+};
+
+// Saves `parts` of the outer rectangle and, outside jukebox view, the
+// splitter position, when "SavePos" is 1 and the window is not minimised.
 void SaveWindowPlacement(const SettingsStore& store, const Settings& settings,
-                         const QRect& outer, bool minimised);
+                         const QRect& outer, bool minimised,
+                         PlacementParts parts = PlacementParts::kAll);
 
 }  // namespace vellumix
 

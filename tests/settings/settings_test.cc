@@ -400,35 +400,48 @@ class SettingsTest : public QObject {
     QTest::addColumn<int>("save_position");
     QTest::addColumn<bool>("minimised");
     QTest::addColumn<int>("view");
-    QTest::addColumn<int>("xpos");
+    QTest::addColumn<PlacementParts>("parts");
+    QTest::addColumn<QRect>("stored");  // after the exit
     QTest::addColumn<int>("splitter");
-    QTest::newRow("saved") << 1 << false << 0 << 33 << 180;
-    QTest::newRow("list view") << 1 << false << 1 << 33 << 180;
-    QTest::newRow("jukebox keeps the splitter") << 1 << false << 2 << 33 << 200;
-    QTest::newRow("minimised") << 1 << true << 0 << 5 << 200;
-    QTest::newRow("not wanted") << 0 << false << 0 << 5 << 200;
+    const QRect before(5, 6, 700, 500), outer(33, 44, 500, 400);
+    constexpr PlacementParts kAll = PlacementParts::kAll;
+    QTest::newRow("saved") << 1 << false << 0 << kAll << outer << 180;
+    QTest::newRow("list view") << 1 << false << 1 << kAll << outer << 180;
+    QTest::newRow("jukebox keeps the splitter")
+        << 1 << false << 2 << kAll << outer << 200;
+    QTest::newRow("minimised") << 1 << true << 0 << kAll << before << 200;
+    QTest::newRow("not wanted") << 0 << false << 0 << kAll << before << 200;
+    // A platform that tells no position: the stored one is not lost.
+    QTest::newRow("size only") << 1 << false << 0 << PlacementParts::kSizeOnly
+                               << QRect(before.topLeft(), outer.size()) << 180;
+    // Still where the start put it for want of a screen that shows the
+    // saved placement: that one is kept for when the screen is back.
+    QTest::newRow("kept for its screen")
+        << 1 << false << 0 << PlacementParts::kNone << before << 180;
   }
   void SavingPlacement() {
     QFETCH(int, save_position);
     QFETCH(bool, minimised);
     QFETCH(int, view);
-    QFETCH(int, xpos);
+    QFETCH(PlacementParts, parts);
+    QFETCH(QRect, stored);
     QFETCH(int, splitter);
     const SettingsStore store("vellumix");
     QVERIFY(Write(store, "SavePos", save_position));
     QVERIFY(Write(store, "Xpos", 5));
+    QVERIFY(Write(store, "Ypos", 6));
+    QVERIFY(Write(store, "Xsize", 700));
+    QVERIFY(Write(store, "Ysize", 500));
     QVERIFY(Write(store, "xSep", 200));
     Settings settings;
     settings.default_view = view;
     settings.splitter_position = view == 2 ? 0 : 180;
-    SaveWindowPlacement(store, settings, QRect(33, 44, 500, 400), minimised);
-    QCOMPARE(Number(store, "Xpos"), xpos);
+    SaveWindowPlacement(store, settings, QRect(33, 44, 500, 400), minimised,
+                        parts);
+    QCOMPARE(QRect(Number(store, "Xpos"), Number(store, "Ypos"),
+                   Number(store, "Xsize"), Number(store, "Ysize")),
+             stored);
     QCOMPARE(Number(store, "xSep"), splitter);
-    if (xpos == 33) {
-      QCOMPARE(Number(store, "Ypos"), 44);
-      QCOMPARE(Number(store, "Xsize"), 500);
-      QCOMPARE(Number(store, "Ysize"), 400);
-    }
   }
 
   void ListsReadFromWorkerThreads() {
