@@ -506,7 +506,8 @@ void MainWindow::ShutDown() {
   tray_->Hide();
   cover_->ClosePopup();
   cover_->CloseCover();
-  SaveWindowPlacement(store_, settings_, frameGeometry(), isMinimized());
+  SaveWindowPlacement(store_, settings_, frameGeometry(), isMinimized(),
+                      placement_->PartsToSave());
   Q_EMIT quitRequested();
 }
 

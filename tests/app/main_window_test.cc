@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
@@ -182,6 +183,30 @@ class MainWindowTest : public QObject, public testing::WindowFixture {
     window_->RunCommand(kExit);
     QCOMPARE(Number(*store_, "Xsize"), 640);
     QCOMPARE(Number(*store_, "Ysize"), 480);
+  }
+
+  // The monitor it was saved on is gone: the window opens centred on the
+  // primary screen, and the saved place waits for that monitor until the
+  // user moves the window.
+  void APlacementNoScreenShowsOpensOnThePrimaryScreen() {
+    const QRect saved(2400, 100, 640, 480);  // right of the 800 x 800 screen
+    StartConfigured({"vellumix"}, saved);
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QTRY_COMPARE(window_->frameGeometry(),
+                 QRect(screen.x() + (screen.width() - 640) / 2,
+                       screen.y() + (screen.height() - 480) / 2, 640, 480));
+    window_->RunCommand(kExit);
+    QCOMPARE(Number(*store_, "Xpos"), saved.x());
+    QCOMPARE(Number(*store_, "Ypos"), saved.y());
+    window_.reset();
+    Launch();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    window_->move(30, 20);
+    QCoreApplication::processEvents();
+    window_->RunCommand(kExit);
+    QCOMPARE(Number(*store_, "Xpos"), 30);
+    QCOMPARE(Number(*store_, "Ypos"), 20);
   }
 
   void MissingPlacementFallsBackToTheFirstRunOne() {
