@@ -3,6 +3,7 @@
 // window some time after it is shown. Runs on the display that
 // with_window_manager.sh starts.
 #include <QApplication>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -44,6 +45,25 @@ class WindowManagerTest : public QObject, public testing::WindowFixture {
       QCOMPARE(testing::Number(*store_, "Ysize"), 480);
       window_.reset();
     }
+  }
+
+  // Framed late by the window manager, the window still stands where the
+  // start put it, so the exit keeps the place saved for the missing monitor.
+  void APlacementNoScreenShowsOpensOnThePrimaryScreen() {
+    const QRect saved(3000, 100, 640, 480);
+    ConfigurePlaced(saved);
+    testing::Write(*store_, "SavePos", 1);
+    plan_ = {.ready = Ready::kWindow, .exposed = true};
+    Start();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect centred(screen.x() + (screen.width() - 640) / 2,
+                        screen.y() + (screen.height() - 480) / 2, 640, 480);
+    QTRY_COMPARE_WITH_TIMEOUT(window_->frameGeometry(), centred, 10000);
+    QTest::qWait(200);  // the window manager has done with it
+    QCOMPARE(window_->frameGeometry(), centred);
+    window_->RunCommand(kExit);
+    QCOMPARE(testing::Number(*store_, "Xpos"), saved.x());
+    QCOMPARE(testing::Number(*store_, "Ysize"), saved.height());
   }
 
   void ACoverShownDuringADialogStaysBelowIt() {
