@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWheelEvent>
+#include <QWindow>
 #include <utility>
 
 #include "settings/settings_load.h"
@@ -38,13 +39,40 @@ QPoint DockedCoverPosition(const QRect& list, int pic_size, bool vertical_bar,
   return at;
 }
 
+bool PlatformPlacesWindows() {
+  return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+namespace {
+
+constexpr Qt::WindowFlags kWindowFlags = Qt::Tool | Qt::FramelessWindowHint;
+
+}  // namespace
+
 CoverWidget::CoverWidget(CoverDisplay* display, QWidget* owner, bool popup)
-    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint |
-                         (popup ? Qt::WindowStaysOnTopHint : Qt::Widget)),
+    : QWidget(owner, popup ? kWindowFlags | Qt::WindowStaysOnTopHint
+                     : display->docked_ ? Qt::Widget
+                                        : kWindowFlags),
       display_(display) {
   setAttribute(Qt::WA_DeleteOnClose);
   setAttribute(Qt::WA_ShowWithoutActivating);
-  setFocusPolicy(popup ? Qt::NoFocus : Qt::StrongFocus);
+  // The wheel reaches the cover under the pointer without the keyboard,
+  // which stays with the panes.
+  setFocusPolicy(Qt::NoFocus);
+  // A window's opacity is the window system's, which Wayland's is not: the
+  // popup draws its fade itself there.
+  if (popup && !PlatformPlacesWindows()) {
+    setAttribute(Qt::WA_TranslucentBackground);
+  }
+}
+
+void CoverWidget::SetOpacity(qreal opacity) {
+  opacity_ = opacity;
+  if (testAttribute(Qt::WA_TranslucentBackground)) {
+    update();
+  } else {
+    setWindowOpacity(opacity);
+  }
 }
 
 void CoverWidget::paintEvent(QPaintEvent*) {
@@ -63,29 +91,68 @@ void CoverWidget::paintEvent(QPaintEvent*) {
     shown_from_ = picture.cacheKey();
   }
   QPainter painter(this);
+  if (testAttribute(Qt::WA_TranslucentBackground)) painter.setOpacity(opacity_);
   painter.drawImage(QPoint(0, 0), shown_);
 }
 
 void CoverWidget::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::RightButton) {
-    display_->docked_ = true;
-    display_->DockCoverWindow();
+    dragging_ = false;
+    display_->Dock(this);
     return;
   }
   if (event->button() != Qt::LeftButton) return;
-  dragging_ = true;
-  drag_offset_ = event->globalPosition().toPoint() - pos();
   display_->hooks_.set_status(tr("Use wheel to size"));
+  if (isWindow() && !PlatformPlacesWindows()) {
+    // Only the compositor can move a window there; the drag is its own.
+    system_move_ = windowHandle()->startSystemMove();
+    if (system_move_) return;
+  }
+  dragging_ = true;
+  grab_ = event->position().toPoint();
+  press_ = mapTo(window(), grab_);
+  if (!isWindow() && PlatformPlacesWindows()) {
+    // Out of the list's corner at once, so that it can leave the window.
+    display_->Undock(this);
+    grabMouse();
+  }
 }
 
 void CoverWidget::mouseMoveEvent(QMouseEvent* event) {
-  if (dragging_) move(event->globalPosition().toPoint() - drag_offset_);
+  EndSystemMove();
+  if (!dragging_) return;
+  if (isWindow()) {
+    move(event->globalPosition().toPoint() - grab_);
+  } else {
+    // Inside the window until the button is let go.
+    move(mapToParent(event->position().toPoint()) - grab_);
+  }
 }
 
 void CoverWidget::mouseReleaseEvent(QMouseEvent* event) {
+  EndSystemMove();
   if (!dragging_ || event->button() != Qt::LeftButton) return;
   dragging_ = false;
+  if (mouseGrabber() == this) releaseMouse();
+  if (!isWindow()) {
+    const QPoint moved = mapTo(window(), event->position().toPoint()) - press_;
+    if (moved.manhattanLength() < QApplication::startDragDistance()) {
+      // A click keeps the cover docked where its own window could not
+      // stay in place.
+      display_->hooks_.set_status(display_->status_text_);
+      display_->DockCoverWindow();
+      return;
+    }
+    display_->Undock(this);
+  }
   display_->EndDrag(this);
+}
+
+void CoverWidget::EndSystemMove() {
+  // The compositor keeps the button's release; the next event from the
+  // pointer tells that the move is over.
+  if (!std::exchange(system_move_, false)) return;
+  display_->hooks_.set_status(display_->status_text_);
 }
 
 void CoverWidget::wheelEvent(QWheelEvent* event) {
@@ -99,22 +166,30 @@ void CoverWidget::wheelEvent(QWheelEvent* event) {
 }
 
 void CoverWidget::enterEvent(QEnterEvent*) {
-  // The wheel goes to the focus; it follows the pointer onto the cover,
-  // except away from the SearchBox.
+  EndSystemMove();
+  // No sizing away from the SearchBox, and no cursor that promises it.
   if (display_->hooks_.search_has_focus()) {
     unsetCursor();
     return;
   }
-  setFocus(Qt::MouseFocusReason);
   setCursor(Qt::SizeAllCursor);
 }
 
-void CoverWidget::leaveEvent(QEvent*) {
-  if (!hasFocus()) return;
-  QWidget* under = QApplication::widgetAt(QCursor::pos());
-  if (under != nullptr && under->window() == parentWidget()) {
-    under->setFocus(Qt::MouseFocusReason);
-  }
+void CoverWidget::keyPressEvent(QKeyEvent* event) {
+  if (!PassKey(event)) QWidget::keyPressEvent(event);
+}
+
+void CoverWidget::keyReleaseEvent(QKeyEvent* event) {
+  if (!PassKey(event)) QWidget::keyReleaseEvent(event);
+}
+
+bool CoverWidget::PassKey(QKeyEvent* event) {
+  // A window system that activates a dragged-out cover (Wayland's, when it
+  // comes up) sends it the keys meant for the panes.
+  QWidget* pane = isWindow() ? parentWidget()->focusWidget() : nullptr;
+  if (pane == nullptr || pane == this) return false;
+  QCoreApplication::sendEvent(pane, event);
+  return true;
 }
 
 CoverDisplay::CoverDisplay(QWidget* owner, const SettingsStore* store,
@@ -134,12 +209,21 @@ CoverDisplay::CoverDisplay(QWidget* owner, const SettingsStore* store,
 CoverDisplay::~CoverDisplay() {
   ClosePopup();
   if (window_) delete window_;
+  if (spare_) delete spare_;
 }
 
 void CoverDisplay::ShowAlbumCover(const std::string& folder) {
   popup_next_ = false;
+  QPointer<CoverWidget> dragged_out;
+  if (window_ && window_->isWindow()) dragged_out = std::exchange(window_, {});
+  const QImage shown = picture_;
   CloseCover();
-  if (settings_->pic_show != 1) return;
+  if (settings_->pic_show != 1) {
+    if (dragged_out) dragged_out->close();
+    return;
+  }
+  spare_ = dragged_out;
+  if (spare_) picture_ = shown;  // it goes on drawing the last one meanwhile
   album_name_ = QFileInfo(QFile::decodeName(QByteArray::fromStdString(folder)))
                     .fileName();
   // Read off the window thread: a picture file can block.
@@ -153,14 +237,21 @@ void CoverDisplay::ShowAlbumCover(const std::string& folder) {
 
 void CoverDisplay::ShowPicture(const QImage& picture) {
   const bool popup = std::exchange(popup_next_, false);
-  if (picture.isNull()) return;
+  // A window of a minimised owner would stay on the desktop, or come up
+  // behind the owner when it is restored.
+  if (spare_ && (picture.isNull() || owner_->isMinimized())) {
+    spare_->close();
+    spare_ = nullptr;
+  }
+  if (picture.isNull()) {
+    if (!popup_) picture_ = QImage();
+    return;
+  }
   picture_ = picture;
   picture_size_ = {static_cast<uint32_t>(picture.width()),
                    static_cast<uint32_t>(picture.height())};
   status_text_ = CoverSizeText(picture_size_, settings_->pic_size);
   hooks_.set_status(status_text_);
-  // A window of a minimised owner would stay on the desktop, or come up
-  // behind the owner when it is restored.
   if (owner_->isMinimized()) {
     held_ = true;
   } else {
@@ -171,9 +262,8 @@ void CoverDisplay::ShowPicture(const QImage& picture) {
 
 void CoverDisplay::ShowDocked() {
   QWidget* focus = QApplication::focusWidget();
-  DockCoverWindow();
   CreateCoverWindow(0);
-  if (focus != nullptr) focus->setFocus();  // the new window took it
+  if (focus != nullptr) focus->setFocus();  // a new window may take it
 }
 
 void CoverDisplay::ShowHeldCover() {
@@ -184,11 +274,13 @@ void CoverDisplay::ShowHeldCover() {
 
 void CoverDisplay::DockCoverWindow() {
   if (!docked_) return;
-  position_ =
+  // In the owner's coordinates: the corner needs no place on the screen.
+  const QPoint at =
       DockedCoverPosition(hooks_.list_rect(), settings_->pic_size,
                           hooks_.vertical_bar(), hooks_.horizontal_bar());
+  position_ = owner_->mapToGlobal(at);
   if (window_) {
-    window_->setGeometry(position_.x(), position_.y(), settings_->pic_size,
+    window_->setGeometry(at.x(), at.y(), settings_->pic_size,
                          settings_->pic_size);
     window_->update();
   }
@@ -200,7 +292,9 @@ void CoverDisplay::DockWhenSettled() {
 
 void CoverDisplay::CreateCoverWindow(int mode) {
   const bool popup = mode == 1;
-  auto* widget = new CoverWidget(this, owner_, popup);
+  CoverWidget* widget =
+      !popup && spare_ ? spare_.data() : new CoverWidget(this, owner_, popup);
+  spare_ = nullptr;
   const int side = settings_->pic_size;
   if (popup) {
     // The screen's corner; the CoverWindow keeps its own place.
@@ -210,13 +304,19 @@ void CoverDisplay::CreateCoverWindow(int mode) {
     popup_ = widget;
     alpha_ = 0;
     fade_phase_ = Fade::kIn;
-    widget->setWindowOpacity(0.0);
+    widget->SetOpacity(0.0);
     fade_.start(5);
   } else {
     window_ = widget;
   }
-  const QPoint at = popup ? popup_position_ : position_;
-  widget->setGeometry(at.x(), at.y(), side, side);
+  if (!widget->isWindow()) {
+    DockCoverWindow();
+  } else if (PlatformPlacesWindows()) {
+    const QPoint at = popup ? popup_position_ : position_;
+    widget->setGeometry(at.x(), at.y(), side, side);
+  } else {
+    widget->resize(side, side);  // placed by the compositor
+  }
   // The picture's own size, not the side it is drawn at.
   widget->setAccessibleName(tr("Cover of %1, %2 x %3")
                                 .arg(album_name_)
@@ -227,6 +327,7 @@ void CoverDisplay::CreateCoverWindow(int mode) {
         tr("Drag to move, wheel to size, right-click to dock"));
   }
   widget->show();
+  widget->update();  // a kept window draws the new picture
   // A cover shown while a dialog is open ("Show album covers" in Options)
   // stays below the dialog, whose buttons it would hide.
   if (QWidget* modal = QApplication::activeModalWidget();
@@ -238,9 +339,9 @@ void CoverDisplay::CreateCoverWindow(int mode) {
 void CoverDisplay::CloseCover() {
   loader_.Cancel();  // a cover still loading is not shown
   held_ = false;
-  if (window_) {
-    window_->close();
-    window_ = nullptr;
+  for (QPointer<CoverWidget>* cover : {&window_, &spare_}) {
+    if (*cover) (*cover)->close();
+    *cover = nullptr;
   }
   // The picture goes once no window shows it any more.
   if (!popup_) picture_ = QImage();
@@ -253,13 +354,14 @@ void CoverDisplay::ClosePopup() {
     popup_->close();
     popup_ = nullptr;
   }
-  if (!window_ && !held_) picture_ = QImage();
+  if (!window_ && !spare_ && !held_) picture_ = QImage();
 }
 
 void CoverDisplay::Resize(CoverWidget* widget, int notches) {
   // Every notch away from the user grows the cover, every notch towards
   // the user shrinks it; the bottom-right corner stays.
   QPoint& position = widget == popup_ ? popup_position_ : position_;
+  const bool docked = !widget->isWindow();
   for (int step = 0; step < std::abs(notches); ++step) {
     if (notches > 0) {
       // No larger than a start would read back.
@@ -278,10 +380,35 @@ void CoverDisplay::Resize(CoverWidget* widget, int notches) {
     store_->SettingAccess(Access::kWrite, "PicSize", &settings_->pic_size);
     status_text_ = CoverSizeText(picture_size_, settings_->pic_size);
     hooks_.set_status(status_text_);
-    widget->setGeometry(position.x(), position.y(), settings_->pic_size,
-                        settings_->pic_size);
+    if (docked) {
+      DockCoverWindow();
+    } else if (PlatformPlacesWindows()) {
+      widget->setGeometry(position.x(), position.y(), settings_->pic_size,
+                          settings_->pic_size);
+    } else {
+      widget->resize(settings_->pic_size, settings_->pic_size);
+    }
     widget->update();
   }
+}
+
+void CoverDisplay::Undock(CoverWidget* widget) {
+  docked_ = false;
+  if (widget->isWindow()) return;
+  const QRect at(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+  widget->setParent(owner_, kWindowFlags);
+  widget->setGeometry(at);
+  position_ = at.topLeft();
+  widget->show();
+}
+
+void CoverDisplay::Dock(CoverWidget* widget) {
+  docked_ = true;
+  if (widget == window_ && widget->isWindow()) {
+    widget->setParent(owner_, Qt::Widget);
+    widget->show();
+  }
+  DockCoverWindow();
 }
 
 void CoverDisplay::EndDrag(CoverWidget* widget) {
@@ -296,7 +423,7 @@ void CoverDisplay::FadeStep() {
     return;
   }
   // The opacity is applied, then stepped.
-  popup_->setWindowOpacity(alpha_ / 255.0);
+  popup_->SetOpacity(alpha_ / 255.0);
   switch (fade_phase_) {
     case Fade::kIn:
       alpha_ += 5;

@@ -3,6 +3,11 @@
 // ContentsList's bottom-right corner (or where the user dragged it, sized
 // with the wheel), and the CoverPopup that fades in and out in the screen's
 // corner.
+//
+// The docked cover is a child of the main window, so it sits in the corner
+// on every platform and never becomes a window the window system could
+// place elsewhere or activate. Only a cover the user drags out is a window
+// of its own.
 #ifndef VELLUMIX_APP_COVER_DISPLAY_H_
 #define VELLUMIX_APP_COVER_DISPLAY_H_
 
@@ -23,10 +28,14 @@ namespace vellumix {
 QString CoverSizeText(const PictureSize& size, int pic_size);
 
 // Where a docked cover of side `pic_size` goes: 2 pixels inside the
-// bottom-right corner of `list` (screen coordinates), 16 more in a direction
-// in which the list shows a scroll bar.
+// bottom-right corner of `list`, 16 more in a direction in which the list
+// shows a scroll bar. In the coordinates `list` is given in.
 QPoint DockedCoverPosition(const QRect& list, int pic_size, bool vertical_bar,
                            bool horizontal_bar);
+
+// Whether the window system puts top-level windows where the program asks.
+// Wayland's do not: the compositor places them.
+bool PlatformPlacesWindows();
 
 class CoverDisplay;
 
@@ -35,7 +44,13 @@ class CoverWidget : public QWidget {
   Q_OBJECT
 
  public:
+  // The CoverWindow is a child of `owner` while docked, a window of its own
+  // once dragged out; the CoverPopup is always a window.
   CoverWidget(CoverDisplay* display, QWidget* owner, bool popup);
+
+  // The fade's level, 0 to 1.
+  void SetOpacity(qreal opacity);
+  qreal opacity() const { return opacity_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -44,13 +59,21 @@ class CoverWidget : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
-  void leaveEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
 
  private:
+  void EndSystemMove();
+  // Hands a key on to the owner's focus; false when the cover keeps it.
+  bool PassKey(QKeyEvent* event);
+
   CoverDisplay* display_;
-  QPoint drag_offset_;
+  QPoint grab_;   // the point of the cover under the pointer
+  QPoint press_;  // where the drag began, in the owner's coordinates
   bool dragging_ = false;
-  int wheel_rest_ = 0;  // high-resolution wheels add up to whole notches
+  bool system_move_ = false;  // the window system moves the cover
+  int wheel_rest_ = 0;        // high-resolution wheels add up to whole notches
+  qreal opacity_ = 1.0;
 
   // The picture scaled to the square's device pixels, and the cache key of
   // the picture it was scaled from.
@@ -64,7 +87,8 @@ class CoverDisplay : public QObject {
  public:
   struct Hooks {
     std::function<void(const QString&)> set_status;  // part 3
-    std::function<QRect()> list_rect;  // the ContentsList, screen coordinates
+    // The ContentsList, in the owner's coordinates.
+    std::function<QRect()> list_rect;
     std::function<bool()> vertical_bar;
     std::function<bool()> horizontal_bar;
     std::function<bool()> search_has_focus;
@@ -103,6 +127,7 @@ class CoverDisplay : public QObject {
   const QImage& picture() const { return picture_; }
   const PictureSize& picture_size() const { return picture_size_; }
   bool docked() const { return docked_; }
+  // CoverX, CoverY: the CoverWindow's top-left corner on the screen.
   QPoint position() const { return position_; }
 
  private:
@@ -111,6 +136,11 @@ class CoverDisplay : public QObject {
   void ShowPicture(const QImage& picture);
   void ShowDocked();
   void Resize(CoverWidget* widget, int notches);
+  // Makes the CoverWindow a window of its own, at its place on the screen
+  // where the window system allows.
+  void Undock(CoverWidget* widget);
+  // Puts the CoverWindow back into the ContentsList's corner.
+  void Dock(CoverWidget* widget);
   void EndDrag(CoverWidget* widget);
   void FadeStep();
 
@@ -128,6 +158,10 @@ class CoverDisplay : public QObject {
   QString status_text_;
   QString album_name_;  // of the cover asked for last
   QPointer<CoverWidget> window_;
+  // A dragged-out CoverWindow kept for the next album's cover while that
+  // is read: a new window would come wherever the window system puts it,
+  // and might take the keyboard.
+  QPointer<CoverWidget> spare_;
   QPointer<CoverWidget> popup_;
   QTimer fade_;
   QTimer dock_;

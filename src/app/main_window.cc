@@ -194,7 +194,7 @@ void MainWindow::CreatePanes() {
       this, &store_, &settings_,
       {[this](const QString& text) { status_->SetText(kCoverPart, text); },
        [this] {
-         return QRect(contents_view_->mapToGlobal(QPoint(0, 0)),
+         return QRect(contents_view_->mapTo(this, QPoint(0, 0)),
                       contents_view_->size());
        },
        [this] { return contents_view_->verticalScrollBar()->isVisible(); },

@@ -43,7 +43,7 @@ class CoverCommandsTest : public QObject, public testing::ControllerFixture {
         window_.get(), settings_store_.get(), &settings_,
         {[this](const QString& text) { status_ = text; },
          [this] {
-           return QRect(contents_->mapToGlobal(QPoint(0, 0)),
+           return QRect(contents_->mapTo(window_.get(), QPoint(0, 0)),
                         contents_->size());
          },
          [] { return false; }, [] { return false; }, [] { return false; }});

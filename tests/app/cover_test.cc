@@ -68,7 +68,7 @@ class CoverTest : public QObject, public testing::WindowFixture {
              QStringLiteral("500 x 500  (200)"));
     const QRect list(window_->contents_view()->mapToGlobal(QPoint(0, 0)),
                      window_->contents_view()->size());
-    QCOMPARE(cover->pos(),
+    QCOMPARE(cover->mapToGlobal(QPoint(0, 0)),
              DockedCoverPosition(
                  list, 200,
                  window_->contents_view()->verticalScrollBar()->isVisible(),
@@ -149,7 +149,7 @@ class CoverTest : public QObject, public testing::WindowFixture {
     CoverWidget* cover = window_->cover()->cover_window();
     QVERIFY(cover != nullptr);
     QTRY_VERIFY(view->verticalScrollBar()->isVisible());
-    QTRY_COMPARE(cover->pos(), docked(true));
+    QTRY_COMPARE(cover->mapToGlobal(QPoint(0, 0)), docked(true));
     // A grid with a bar gives way to a short list without one.
     window_->album_tree()->SelectItem(window_->album_tree()->music_root());
     QTRY_VERIFY(view->verticalScrollBar()->isVisible());
@@ -157,9 +157,9 @@ class CoverTest : public QObject, public testing::WindowFixture {
     cover = window_->cover()->cover_window();
     QVERIFY(cover != nullptr);
     QTRY_VERIFY(!view->verticalScrollBar()->isVisible());
-    QTRY_COMPARE(cover->pos(), docked(false));
+    QTRY_COMPARE(cover->mapToGlobal(QPoint(0, 0)), docked(false));
     window_->resize(window_->width() - 100, window_->height() - 50);
-    QTRY_COMPARE(cover->pos(), docked(false));
+    QTRY_COMPARE(cover->mapToGlobal(QPoint(0, 0)), docked(false));
   }
 
   void WhileTheSearchBoxHasTheFocusTheCoverIgnoresTheMouse() {

@@ -10,6 +10,7 @@
 
 #include "app/browse_controller.h"
 #include "app/commands.h"
+#include "app/contents_view.h"
 #include "app/cover_display.h"
 #include "app/main_window.h"
 #include "library/album_tree_model.h"
@@ -96,7 +97,7 @@ class WindowManagerTest : public QObject, public testing::WindowFixture {
           QTest::qWaitForWindowExposed(window_->cover()->cover_window(),
                                        kWaitMs)) {
         QWidget* cover = window_->cover()->cover_window();
-        const QRect both = cover->frameGeometry() & dialog->frameGeometry();
+        const QRect both = OnScreen(cover) & dialog->frameGeometry();
         checked = !both.isEmpty();
         dialog_on_top = QTest::qWaitFor(
             [&] {
@@ -131,27 +132,30 @@ class WindowManagerTest : public QObject, public testing::WindowFixture {
     QVERIFY(QTest::qWaitForWindowExposed(cover->cover_popup(), kWaitMs));
     // Only the popup is on the desktop, not the cover of the list.
     QTest::qWait(200);
-    QVERIFY(cover->cover_window() == nullptr ||
-            QGuiApplication::topLevelAt(
-                cover->cover_window()->frameGeometry().center()) !=
-                cover->cover_window()->windowHandle());
+    QVERIFY(cover->cover_window() == nullptr || !OnTop(cover->cover_window()));
     cover->ClosePopup();
     window_->RunCommand(kRestore);
     QVERIFY(QTest::qWaitForWindowExposed(window_.get(), kWaitMs));
     QTRY_VERIFY_WITH_TIMEOUT(cover->cover_window() != nullptr, kWaitMs);
     QWidget* shown = cover->cover_window();
     QVERIFY(QTest::qWaitForWindowExposed(shown, kWaitMs));
-    // Above the restored window, in the list's corner.
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-          return QGuiApplication::topLevelAt(shown->frameGeometry().center()) ==
-                 shown->windowHandle();
-        },
-        kWaitMs));
+    // On top, in the list's corner.
+    QVERIFY(QTest::qWaitFor([&] { return OnTop(shown); }, kWaitMs));
+    const QRect list(window_->contents_view()->mapToGlobal(QPoint(0, 0)),
+                     window_->contents_view()->size());
+    QVERIFY(list.contains(OnScreen(shown)));
     window_->RunCommand(kExit);
   }
 
  private:
+  static QRect OnScreen(const QWidget* cover) {
+    return QRect(cover->mapToGlobal(QPoint(0, 0)), cover->size());
+  }
+  // Whether the window that shows `cover` is the top one at its centre.
+  static bool OnTop(const QWidget* cover) {
+    return QGuiApplication::topLevelAt(OnScreen(cover).center()) ==
+           cover->window()->windowHandle();
+  }
   // A configured user with one album, the window placed at `placement`.
   void ConfigurePlaced(QRect placement) {
     Configure();
