@@ -53,7 +53,8 @@ CoverWidget::CoverWidget(CoverDisplay* display, QWidget* owner, bool popup)
     : QWidget(owner, popup ? kWindowFlags | Qt::WindowStaysOnTopHint
                      : display->docked_ ? Qt::Widget
                                         : kWindowFlags),
-      display_(display) {
+      display_(display),
+      popup_(popup) {
   setAttribute(Qt::WA_DeleteOnClose);
   setAttribute(Qt::WA_ShowWithoutActivating);
   // The wheel reaches the cover under the pointer without the keyboard,
@@ -110,7 +111,7 @@ void CoverWidget::mousePressEvent(QMouseEvent* event) {
   }
   dragging_ = true;
   grab_ = event->position().toPoint();
-  press_ = mapTo(window(), grab_);
+  press_ = event->globalPosition().toPoint();
   if (!isWindow() && PlatformPlacesWindows()) {
     // Out of the list's corner at once, so that it can leave the window.
     display_->Undock(this);
@@ -125,7 +126,8 @@ void CoverWidget::mouseMoveEvent(QMouseEvent* event) {
     move(event->globalPosition().toPoint() - grab_);
   } else {
     // Inside the window until the button is let go.
-    move(mapToParent(event->position().toPoint()) - grab_);
+    move(parentWidget()->mapFromGlobal(event->globalPosition().toPoint()) -
+         grab_);
   }
 }
 
@@ -135,7 +137,7 @@ void CoverWidget::mouseReleaseEvent(QMouseEvent* event) {
   dragging_ = false;
   if (mouseGrabber() == this) releaseMouse();
   if (!isWindow()) {
-    const QPoint moved = mapTo(window(), event->position().toPoint()) - press_;
+    const QPoint moved = event->globalPosition().toPoint() - press_;
     if (moved.manhattanLength() < QApplication::startDragDistance()) {
       // A click keeps the cover docked where its own window could not
       // stay in place.
@@ -185,8 +187,10 @@ void CoverWidget::keyReleaseEvent(QKeyEvent* event) {
 
 bool CoverWidget::PassKey(QKeyEvent* event) {
   // A window system that activates a dragged-out cover (Wayland's, when it
-  // comes up) sends it the keys meant for the panes.
-  QWidget* pane = isWindow() ? parentWidget()->focusWidget() : nullptr;
+  // comes up) sends it the keys meant for the panes. Not the popup's: they
+  // were typed into another program while the window was minimised.
+  QWidget* pane =
+      isWindow() && !popup_ ? parentWidget()->focusWidget() : nullptr;
   if (pane == nullptr || pane == this) return false;
   QCoreApplication::sendEvent(pane, event);
   return true;
@@ -204,6 +208,9 @@ CoverDisplay::CoverDisplay(QWidget* owner, const SettingsStore* store,
   dock_.setSingleShot(true);
   dock_.setInterval(0);
   connect(&dock_, &QTimer::timeout, this, &CoverDisplay::DockCoverWindow);
+  drop_spare_.setSingleShot(true);
+  drop_spare_.setInterval(0);
+  connect(&drop_spare_, &QTimer::timeout, this, &CoverDisplay::DropSpare);
 }
 
 CoverDisplay::~CoverDisplay() {
@@ -214,16 +221,12 @@ CoverDisplay::~CoverDisplay() {
 
 void CoverDisplay::ShowAlbumCover(const std::string& folder) {
   popup_next_ = false;
-  QPointer<CoverWidget> dragged_out;
-  if (window_ && window_->isWindow()) dragged_out = std::exchange(window_, {});
-  const QImage shown = picture_;
   CloseCover();
   if (settings_->pic_show != 1) {
-    if (dragged_out) dragged_out->close();
+    DropSpare();
     return;
   }
-  spare_ = dragged_out;
-  if (spare_) picture_ = shown;  // it goes on drawing the last one meanwhile
+  drop_spare_.stop();  // the window dragged out shows this cover next
   album_name_ = QFileInfo(QFile::decodeName(QByteArray::fromStdString(folder)))
                     .fileName();
   // Read off the window thread: a picture file can block.
@@ -239,21 +242,15 @@ void CoverDisplay::ShowPicture(const QImage& picture) {
   const bool popup = std::exchange(popup_next_, false);
   // A window of a minimised owner would stay on the desktop, or come up
   // behind the owner when it is restored.
-  if (spare_ && (picture.isNull() || owner_->isMinimized())) {
-    spare_->close();
-    spare_ = nullptr;
-  }
-  if (picture.isNull()) {
-    if (!popup_) picture_ = QImage();
-    return;
-  }
+  if (picture.isNull() || owner_->isMinimized()) DropSpare();
+  if (picture.isNull()) return;
   picture_ = picture;
   picture_size_ = {static_cast<uint32_t>(picture.width()),
                    static_cast<uint32_t>(picture.height())};
   status_text_ = CoverSizeText(picture_size_, settings_->pic_size);
   hooks_.set_status(status_text_);
   if (owner_->isMinimized()) {
-    held_ = true;
+    held_ = true;  // shown once the owner is back
   } else {
     ShowDocked();
   }
@@ -339,13 +336,28 @@ void CoverDisplay::CreateCoverWindow(int mode) {
 void CoverDisplay::CloseCover() {
   loader_.Cancel();  // a cover still loading is not shown
   held_ = false;
-  for (QPointer<CoverWidget>* cover : {&window_, &spare_}) {
-    if (*cover) (*cover)->close();
-    *cover = nullptr;
+  if (window_ && window_->isWindow()) {
+    // Kept, with its picture, for a cover that follows at once (a listing
+    // closes the cover before it shows the album's).
+    spare_ = std::exchange(window_, {});
+    drop_spare_.start();
+  }
+  if (window_) {
+    window_->close();
+    window_ = nullptr;
   }
   // The picture goes once no window shows it any more.
-  if (!popup_) picture_ = QImage();
+  if (!popup_ && !spare_) picture_ = QImage();
   hooks_.set_status(QString());
+}
+
+void CoverDisplay::DropSpare() {
+  drop_spare_.stop();
+  if (spare_) {
+    spare_->close();
+    spare_ = nullptr;
+  }
+  if (!popup_ && !window_ && !held_) picture_ = QImage();
 }
 
 void CoverDisplay::ClosePopup() {

@@ -48,6 +48,8 @@ class CoverWidget : public QWidget {
   // once dragged out; the CoverPopup is always a window.
   CoverWidget(CoverDisplay* display, QWidget* owner, bool popup);
 
+  bool popup() const { return popup_; }
+
   // The fade's level, 0 to 1.
   void SetOpacity(qreal opacity);
   qreal opacity() const { return opacity_; }
@@ -68,8 +70,9 @@ class CoverWidget : public QWidget {
   bool PassKey(QKeyEvent* event);
 
   CoverDisplay* display_;
+  const bool popup_;
   QPoint grab_;   // the point of the cover under the pointer
-  QPoint press_;  // where the drag began, in the owner's coordinates
+  QPoint press_;  // where the drag began
   bool dragging_ = false;
   bool system_move_ = false;  // the window system moves the cover
   int wheel_rest_ = 0;        // high-resolution wheels add up to whole notches
@@ -142,6 +145,8 @@ class CoverDisplay : public QObject {
   // Puts the CoverWindow back into the ContentsList's corner.
   void Dock(CoverWidget* widget);
   void EndDrag(CoverWidget* widget);
+  // Closes the dragged-out window kept for a cover that did not follow.
+  void DropSpare();
   void FadeStep();
 
   QWidget* owner_;
@@ -160,8 +165,9 @@ class CoverDisplay : public QObject {
   QPointer<CoverWidget> window_;
   // A dragged-out CoverWindow kept for the next album's cover while that
   // is read: a new window would come wherever the window system puts it,
-  // and might take the keyboard.
+  // and might take the keyboard. Closed unless a cover follows at once.
   QPointer<CoverWidget> spare_;
+  QTimer drop_spare_;
   QPointer<CoverWidget> popup_;
   QTimer fade_;
   QTimer dock_;

@@ -62,10 +62,11 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {
 bool KeyRouter::HandleAccelerator(QObject* watched, QEvent* event) {
   QWidget* const main = context_.window;
   auto* widget = qobject_cast<QWidget*>(watched);
-  // The cover windows are the window's own too.
+  // A dragged-out cover is the window's own too; the popup is not, whose
+  // keys were meant for another program where the compositor activates it.
   const QWidget* window = widget ? widget->window() : nullptr;
-  if (window != nullptr && window != main && window->parentWidget() == main &&
-      qobject_cast<const CoverWidget*>(window) != nullptr) {
+  if (const auto* cover = qobject_cast<const CoverWidget*>(window);
+      cover != nullptr && !cover->popup() && window->parentWidget() == main) {
     window = main;
   }
   if (widget == nullptr || window != main ||
