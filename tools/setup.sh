@@ -16,6 +16,9 @@ packages+=(desktop-file-utils appstream dpkg-dev lintian)
 packages+=(sox)
 # The build writes the translation template with lupdate.
 packages+=(qt6-l10n-tools)
+# The window tests also run under Wayland, as clients of a weston of their
+# own on Qt's Wayland platform plugin.
+packages+=(weston qt6-wayland)
 # Further packages a script needs for itself, named as arguments.
 packages+=("$@")
 
