@@ -51,8 +51,8 @@ constexpr Qt::WindowFlags kWindowFlags = Qt::Tool | Qt::FramelessWindowHint;
 
 CoverWidget::CoverWidget(CoverDisplay* display, QWidget* owner, bool popup)
     : QWidget(owner, popup ? kWindowFlags | Qt::WindowStaysOnTopHint
-                     : display->docked_ ? Qt::Widget
-                                        : kWindowFlags),
+                     : display->docked_ || display->in_window_ ? Qt::Widget
+                                                               : kWindowFlags),
       display_(display),
       popup_(popup) {
   setAttribute(Qt::WA_DeleteOnClose);
@@ -137,15 +137,19 @@ void CoverWidget::mouseReleaseEvent(QMouseEvent* event) {
   dragging_ = false;
   if (mouseGrabber() == this) releaseMouse();
   if (!isWindow()) {
-    const QPoint moved = event->globalPosition().toPoint() - press_;
-    if (moved.manhattanLength() < QApplication::startDragDistance()) {
-      // A click keeps the cover docked where its own window could not
-      // stay in place.
+    // Where the compositor places windows, a cover stays a child unless it
+    // leaves the window: a window of its own would not come up in place.
+    const QPoint global = event->globalPosition().toPoint();
+    if ((global - press_).manhattanLength() <
+        QApplication::startDragDistance()) {
       display_->hooks_.set_status(display_->status_text_);
-      display_->DockCoverWindow();
+      display_->DockCoverWindow();  // a click leaves a docked cover docked
       return;
     }
-    display_->Undock(this);
+    QWidget* owner = parentWidget();
+    if (!owner->rect().contains(owner->mapFromGlobal(global))) {
+      display_->Undock(this);
+    }
   }
   display_->EndDrag(this);
 }
@@ -270,6 +274,9 @@ void CoverDisplay::ShowHeldCover() {
 }
 
 void CoverDisplay::DockCoverWindow() {
+  if (in_window_ && window_ && !window_->isWindow()) {
+    window_->move(InWindowPosition());  // kept within a smaller window
+  }
   if (!docked_) return;
   // In the owner's coordinates: the corner needs no place on the screen.
   const QPoint at =
@@ -306,13 +313,12 @@ void CoverDisplay::CreateCoverWindow(int mode) {
   } else {
     window_ = widget;
   }
-  if (!widget->isWindow()) {
+  if (docked_ && !widget->isWindow()) {
     DockCoverWindow();
-  } else if (PlatformPlacesWindows()) {
-    const QPoint at = popup ? popup_position_ : position_;
-    widget->setGeometry(at.x(), at.y(), side, side);
+  } else if (!widget->isWindow()) {
+    widget->setGeometry(QRect(InWindowPosition(), QSize(side, side)));
   } else {
-    widget->resize(side, side);  // placed by the compositor
+    PlaceWindow(widget, popup ? popup_position_ : position_);
   }
   // The picture's own size, not the side it is drawn at.
   widget->setAccessibleName(tr("Cover of %1, %2 x %3")
@@ -372,40 +378,65 @@ void CoverDisplay::ClosePopup() {
 void CoverDisplay::Resize(CoverWidget* widget, int notches) {
   // Every notch away from the user grows the cover, every notch towards
   // the user shrinks it; the bottom-right corner stays.
-  QPoint& position = widget == popup_ ? popup_position_ : position_;
-  const bool docked = !widget->isWindow();
   for (int step = 0; step < std::abs(notches); ++step) {
+    int change = 0;
     if (notches > 0) {
       // No larger than a start would read back.
       if (settings_->pic_size + kStep >
           ScreenExtent(QGuiApplication::primaryScreen()->size())) {
         return;
       }
-      settings_->pic_size += kStep;
-      position -= QPoint(kStep, kStep);
+      change = kStep;
     } else if (settings_->pic_size >= kSmallest) {
-      settings_->pic_size -= kStep;
-      position += QPoint(kStep, kStep);
+      change = -kStep;
     } else {
       return;
     }
+    settings_->pic_size += change;
+    const QPoint shift(-change, -change);
     store_->SettingAccess(Access::kWrite, "PicSize", &settings_->pic_size);
     status_text_ = CoverSizeText(picture_size_, settings_->pic_size);
     hooks_.set_status(status_text_);
-    if (docked) {
+    const int side = settings_->pic_size;
+    if (widget == popup_) {
+      popup_position_ += shift;
+      PlaceWindow(widget, popup_position_);
+    } else if (widget->isWindow()) {
+      position_ += shift;
+      PlaceWindow(widget, position_);
+    } else if (docked_) {
       DockCoverWindow();
-    } else if (PlatformPlacesWindows()) {
-      widget->setGeometry(position.x(), position.y(), settings_->pic_size,
-                          settings_->pic_size);
     } else {
-      widget->resize(settings_->pic_size, settings_->pic_size);
+      in_window_at_ += shift;
+      position_ += shift;
+      widget->setGeometry(QRect(in_window_at_, QSize(side, side)));
     }
     widget->update();
   }
 }
 
+void CoverDisplay::PlaceWindow(CoverWidget* widget, QPoint at) const {
+  const int side = settings_->pic_size;
+  if (PlatformPlacesWindows()) {
+    widget->setGeometry(at.x(), at.y(), side, side);
+  } else {
+    widget->resize(side, side);  // placed by the compositor
+  }
+}
+
+QPoint CoverDisplay::InWindowPosition() const {
+  // Some of it stays within reach of a right click.
+  constexpr int kReach = 20;
+  const QSize area = owner_->size();
+  return QPoint(std::clamp(in_window_at_.x(), kReach - settings_->pic_size,
+                           std::max(0, area.width() - kReach)),
+                std::clamp(in_window_at_.y(), kReach - settings_->pic_size,
+                           std::max(0, area.height() - kReach)));
+}
+
 void CoverDisplay::Undock(CoverWidget* widget) {
   docked_ = false;
+  in_window_ = false;
   if (widget->isWindow()) return;
   const QRect at(widget->mapToGlobal(QPoint(0, 0)), widget->size());
   widget->setParent(owner_, kWindowFlags);
@@ -416,6 +447,7 @@ void CoverDisplay::Undock(CoverWidget* widget) {
 
 void CoverDisplay::Dock(CoverWidget* widget) {
   docked_ = true;
+  in_window_ = false;
   if (widget == window_ && widget->isWindow()) {
     widget->setParent(owner_, Qt::Widget);
     widget->show();
@@ -424,9 +456,11 @@ void CoverDisplay::Dock(CoverWidget* widget) {
 }
 
 void CoverDisplay::EndDrag(CoverWidget* widget) {
-  position_ = widget->pos();
-  hooks_.set_status(status_text_);
   docked_ = false;
+  in_window_ = !widget->isWindow();
+  if (in_window_) in_window_at_ = widget->pos();
+  position_ = in_window_ ? widget->mapToGlobal(QPoint(0, 0)) : widget->pos();
+  hooks_.set_status(status_text_);
 }
 
 void CoverDisplay::FadeStep() {

@@ -145,6 +145,11 @@ class CoverDisplay : public QObject {
   // Puts the CoverWindow back into the ContentsList's corner.
   void Dock(CoverWidget* widget);
   void EndDrag(CoverWidget* widget);
+  // Puts a window of its own at `at` where the window system allows.
+  void PlaceWindow(CoverWidget* widget, QPoint at) const;
+  // Where a cover dropped inside the window goes, as much of it inside as
+  // the window's size allows.
+  QPoint InWindowPosition() const;
   // Closes the dragged-out window kept for a cover that did not follow.
   void DropSpare();
   void FadeStep();
@@ -158,6 +163,10 @@ class CoverDisplay : public QObject {
   QPoint position_;        // CoverX, CoverY
   QPoint popup_position_;  // the CoverPopup's, apart from the CoverWindow's
   bool docked_ = true;
+  // Undocked but a child, where it was dropped inside the window: where the
+  // compositor places windows, a window of its own would go elsewhere.
+  bool in_window_ = false;
+  QPoint in_window_at_;  // in the owner's coordinates
   bool popup_next_ = false;
   bool held_ = false;  // a picture waits for the owner to come back
   QString status_text_;

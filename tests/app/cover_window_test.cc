@@ -83,7 +83,30 @@ class CoverWindowTest : public QObject, public testing::WindowFixture {
     QTRY_VERIFY(ShowsCoverInTheCorner(cover));
   }
 
-  void ADraggedOutCoverIsAWindowUntilARightClick() {
+  void ACoverDroppedInTheWindowStaysWhereItWasDropped() {
+    Start();
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), window_.get(),
+                              kWaitMs);
+    SelectAlbum("Band - One");
+    window_->album_tree()->setFocus();
+    QPointer<CoverWidget> cover = WaitForCover();
+    const QPoint dropped = cover->mapToGlobal(QPoint(0, 0)) - QPoint(60, 50);
+    Drag(cover, dropped + QPoint(10, 10));
+    QVERIFY(!window_->cover()->docked());
+    QVERIFY(QTest::qWaitForWindowExposed(cover, kWaitMs));
+    QCOMPARE(cover->mapToGlobal(QPoint(0, 0)), dropped);
+    // Under Wayland it stays a child: a window would go elsewhere.
+    QCOMPARE(cover->isWindow(), !OnWayland());
+    QVERIFY2(KeyboardStaysWith(window_->album_tree()), Keyboard());
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Down);
+    QVERIFY(window_->browse()->current_album_folder().ends_with("Two"));
+    cover = WaitForCover();
+    QVERIFY(cover != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(cover, kWaitMs));
+    QCOMPARE(cover->mapToGlobal(QPoint(0, 0)), dropped);
+  }
+
+  void ACoverDraggedOutIsAWindowUntilARightClick() {
     Start();
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), window_.get(),
                               kWaitMs);
@@ -91,34 +114,24 @@ class CoverWindowTest : public QObject, public testing::WindowFixture {
     SelectAlbum("Band - One");
     tree->setFocus();
     QPointer<CoverWidget> cover = WaitForCover();
-    const QPoint docked = cover->mapToGlobal(QPoint(0, 0));
-    QTest::mousePress(cover, Qt::LeftButton, {}, QPoint(10, 10));
-    QMouseEvent move(QEvent::MouseMove, QPointF(10, 10),
-                     cover->mapToGlobal(QPointF(10, 10)) - QPointF(60, 50),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(cover, &move);
-    QTest::mouseRelease(cover, Qt::LeftButton, {}, QPoint(10, 10));
+    // Above and left of the window, still on the screen.
+    const QPoint out = window_->mapToGlobal(QPoint(-20, -20));
+    Drag(cover, out);
     QVERIFY(cover->isWindow());
     QVERIFY(!window_->cover()->docked());
     QVERIFY(QTest::qWaitForWindowExposed(cover, kWaitMs));
-    QCOMPARE(window_->status_panes()->Text(kCoverPart),
-             QStringLiteral("500 x 500  (200)"));
-    if (!OnWayland()) {
-      QCOMPARE(cover->pos(), docked - QPoint(60, 50));
-    }
-    // The keys still go to the tree, whichever window has the keyboard,
-    // and the next album's cover shows in the same window.
+    if (!OnWayland()) QCOMPARE(cover->pos(), out - QPoint(10, 10));
+    // The keys still go to the tree, whichever window the compositor gives
+    // them to, and the next album's cover shows in the same window.
     QTest::qWait(500);
     QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Down);
     QVERIFY(window_->browse()->current_album_folder().ends_with("Two"));
     QTRY_VERIFY(!window_->cover()->loading());
     QCOMPARE(window_->cover()->cover_window(), cover.data());
     QVERIFY(cover->isVisible() && cover->isWindow());
-    if (!OnWayland()) {
-      QCOMPARE(cover->pos(), docked - QPoint(60, 50));
-    }
-    // A press on the window moves it (the compositor's move under
-    // Wayland); it stays out.
+    if (!OnWayland()) QCOMPARE(cover->pos(), out - QPoint(10, 10));
+    // A press moves the window (the compositor's move under Wayland); it
+    // stays out.
     QTest::mousePress(cover, Qt::LeftButton, {}, QPoint(10, 10));
     QTest::mouseRelease(cover, Qt::LeftButton, {}, QPoint(10, 10));
     QVERIFY(cover->isWindow());
@@ -151,6 +164,15 @@ class CoverWindowTest : public QObject, public testing::WindowFixture {
   }
 
  private:
+  // Drags the cover by its point (10, 10) to `to` on the screen.
+  static void Drag(QPointer<CoverWidget>& cover, QPoint to) {
+    QTest::mousePress(cover, Qt::LeftButton, {}, QPoint(10, 10));
+    QMouseEvent move(QEvent::MouseMove, QPointF(cover->mapFromGlobal(to)),
+                     QPointF(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(cover, &move);
+    QTest::mouseRelease(cover, Qt::LeftButton, {}, cover->mapFromGlobal(to));
+  }
+
   bool KeyboardStaysWith(QWidget* pane) const {
     // Time for a compositor to hand the keyboard to a new window.
     QTest::qWait(500);
