@@ -99,6 +99,7 @@ void CoverWidget::paintEvent(QPaintEvent*) {
 void CoverWidget::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::RightButton) {
     dragging_ = false;
+    if (mouseGrabber() == this) releaseMouse();
     display_->Dock(this);
     return;
   }
@@ -448,7 +449,7 @@ void CoverDisplay::Undock(CoverWidget* widget) {
 void CoverDisplay::Dock(CoverWidget* widget) {
   docked_ = true;
   in_window_ = false;
-  if (widget == window_ && widget->isWindow()) {
+  if ((widget == window_ || widget == spare_) && widget->isWindow()) {
     widget->setParent(owner_, Qt::Widget);
     widget->show();
   }
@@ -457,9 +458,10 @@ void CoverDisplay::Dock(CoverWidget* widget) {
 
 void CoverDisplay::EndDrag(CoverWidget* widget) {
   docked_ = false;
-  in_window_ = !widget->isWindow();
-  if (in_window_) in_window_at_ = widget->pos();
-  position_ = in_window_ ? widget->mapToGlobal(QPoint(0, 0)) : widget->pos();
+  const bool child = !widget->isWindow();
+  if (widget != popup_) in_window_ = child;
+  if (child) in_window_at_ = widget->pos();
+  position_ = child ? widget->mapToGlobal(QPoint(0, 0)) : widget->pos();
   hooks_.set_status(status_text_);
 }
 
