@@ -180,9 +180,12 @@ class CoverTest : public QObject, public testing::WindowFixture {
     Wheel(cover, 120);
     QCOMPARE(cover->size(), QSize(200, 200));
     QCOMPARE(window_->settings().pic_size, 200);
-    // Away from the SearchBox the wheel sizes it again.
+    // Away from the SearchBox the wheel sizes it again, and the keyboard
+    // stays where it was.
     window_->contents_view()->setFocus();
     QApplication::sendEvent(cover, &enter);
+    QCOMPARE(QApplication::focusWidget(), window_->contents_view());
+    QCOMPARE(cover->cursor().shape(), Qt::SizeAllCursor);
     Wheel(cover, 120);
     QCOMPARE(cover->size(), QSize(210, 210));
   }

@@ -159,6 +159,15 @@ class CoverWindowTest : public QObject, public testing::WindowFixture {
       return popup->grab().toImage().pixelColor(5, 5).alphaF();
     };
     QVERIFY(level() < 0.5);
+    // A compositor that gives the popup the keyboard takes keys meant for
+    // another program: they neither move the tree nor play.
+    QTest::qWait(200);
+    if (QGuiApplication::focusWindow() == popup->windowHandle()) {
+      QTest::keyClick(popup->windowHandle(), Qt::Key_Down);
+      QTest::keyClick(popup->windowHandle(), Qt::Key_Return);
+      QVERIFY(window_->browse()->current_album_folder().ends_with("One"));
+      QVERIFY(shell_.files.empty());
+    }
     QTRY_VERIFY_WITH_TIMEOUT(popup && level() > 0.97, 3000);
     QTRY_VERIFY_WITH_TIMEOUT(!popup, 8000);
   }
