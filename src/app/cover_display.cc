@@ -137,7 +137,9 @@ void CoverWidget::mouseReleaseEvent(QMouseEvent* event) {
   if (!dragging_ || event->button() != Qt::LeftButton) return;
   dragging_ = false;
   if (mouseGrabber() == this) releaseMouse();
-  if (!isWindow()) {
+  if (isWindow()) {
+    move(event->globalPosition().toPoint() - grab_);  // where it was let go
+  } else {
     // Where the compositor places windows, a cover stays a child unless it
     // leaves the window: a window of its own would not come up in place.
     const QPoint global = event->globalPosition().toPoint();

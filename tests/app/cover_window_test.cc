@@ -176,6 +176,8 @@ class CoverWindowTest : public QObject, public testing::WindowFixture {
   // Drags the cover by its point (10, 10) to `to` on the screen.
   static void Drag(QPointer<CoverWidget>& cover, QPoint to) {
     QTest::mousePress(cover, Qt::LeftButton, {}, QPoint(10, 10));
+    // A hand moves after the window that leaves the corner is up.
+    QVERIFY(QTest::qWaitForWindowExposed(cover, kWaitMs));
     QMouseEvent move(QEvent::MouseMove, QPointF(cover->mapFromGlobal(to)),
                      QPointF(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(cover, &move);
