@@ -6,8 +6,8 @@
 //
 // The docked cover is a child of the main window, so it sits in the corner
 // on every platform and never becomes a window the window system could
-// place elsewhere or activate. Only a cover the user drags out is a window
-// of its own.
+// place elsewhere or activate. Only a cover the user drags out (under
+// Wayland: out of the window) is a window of its own.
 #ifndef VELLUMIX_APP_COVER_DISPLAY_H_
 #define VELLUMIX_APP_COVER_DISPLAY_H_
 
@@ -44,15 +44,14 @@ class CoverWidget : public QWidget {
   Q_OBJECT
 
  public:
-  // The CoverWindow is a child of `owner` while docked, a window of its own
-  // once dragged out; the CoverPopup is always a window.
+  // The CoverWindow is a child of `owner` until dragged out; the CoverPopup
+  // is always a window.
   CoverWidget(CoverDisplay* display, QWidget* owner, bool popup);
 
   bool popup() const { return popup_; }
 
   // The fade's level, 0 to 1.
   void SetOpacity(qreal opacity);
-  qreal opacity() const { return opacity_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
