@@ -11,6 +11,7 @@
 #include <QWindow>
 #include <utility>
 
+#include "app/window_placement.h"
 #include "settings/settings_load.h"
 
 namespace vellumix {
@@ -37,10 +38,6 @@ QPoint DockedCoverPosition(const QRect& list, int pic_size, bool vertical_bar,
   if (vertical_bar) at.rx() -= kScrollBar;
   if (horizontal_bar) at.ry() -= kScrollBar;
   return at;
-}
-
-bool PlatformPlacesWindows() {
-  return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 namespace {

@@ -33,10 +33,6 @@ QString CoverSizeText(const PictureSize& size, int pic_size);
 QPoint DockedCoverPosition(const QRect& list, int pic_size, bool vertical_bar,
                            bool horizontal_bar);
 
-// Whether the window system puts top-level windows where the program asks.
-// Wayland's do not: the compositor places them.
-bool PlatformPlacesWindows();
-
 class CoverDisplay;
 
 // One window of the cover's class: the CoverWindow, or the CoverPopup.

@@ -24,6 +24,10 @@ bool CanPlaceWindows(QStringView platform_name) {
   return !platform_name.startsWith(u"wayland");
 }
 
+bool PlatformPlacesWindows() {
+  return CanPlaceWindows(QGuiApplication::platformName());
+}
+
 QRect FitToScreens(const QRect& saved, const QList<QRect>& screens,
                    const QRect& primary) {
   const QRect title_bar(saved.x(), saved.y(), saved.width(),
@@ -54,7 +58,7 @@ PlacementParts PlacementPartsToSave(QStringView platform_name,
 WindowPlacement::WindowPlacement(QWidget* window)
     : QObject(window),
       window_(window),
-      places_windows_(CanPlaceWindows(QGuiApplication::platformName())) {}
+      places_windows_(PlatformPlacesWindows()) {}
 
 void WindowPlacement::Place(const QRect& outer) {
   if (!places_windows_) {

@@ -20,6 +20,8 @@ namespace vellumix {
 // lets a program move its windows and tells where they stand. Wayland does
 // neither: the compositor places every window.
 bool CanPlaceWindows(QStringView platform_name);
+// The same of the platform the program runs on.
+bool PlatformPlacesWindows();
 
 // Where a window saved at the outer rectangle `saved` goes on screens with
 // the available areas `screens`: where it was saved while a useful part of
