@@ -201,7 +201,7 @@ int main(int argc, char** argv) {
   const auto search = [&](const char* word, double* longest) {
     QSignalSpy listed(lists, &AlbumListCommands::searchListed);
     heartbeat.Start();
-    QTest::qWait(20);
+    bench::RunEventsFor(20);
     QElapsedTimer timer;
     timer.start();
     lists->Search(QString::fromUtf8(word));
@@ -210,7 +210,7 @@ int main(int argc, char** argv) {
     }
     view->viewport()->repaint();
     const double ms = Ms(timer);
-    QTest::qWait(20);
+    bench::RunEventsFor(20);
     *longest = heartbeat.LongestMs();
     return ms;
   };
