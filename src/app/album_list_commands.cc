@@ -28,6 +28,12 @@ AlbumListCommands::AlbumListCommands(MainWindow* window, Clock* clock)
       draw_(new TrackDraw(this)) {
   connect(search_, &TrackSearch::finished, this,
           &AlbumListCommands::ShowSearchResult);
+  // Another listing in the search's place stops it: its rows are freed
+  // where they are made.
+  ContentsModel* contents = window->contents_view()->contents();
+  connect(contents, &QAbstractItemModel::modelReset, this, [this, contents] {
+    if (contents->generation() != search_generation_) search_->Cancel();
+  });
   // A start from the cache has its index now; a scan writes a new one later.
   // The albums' directory is made ahead too, for the first search or
   // Favorites.
@@ -171,10 +177,9 @@ void AlbumListCommands::Search(const QString& text) {
 
 void AlbumListCommands::ShowSearchResult() {
   ContentsModel* contents = window_->contents_view()->contents();
-  std::vector<ContentsItem> items = search_->TakeResult();
   // Something else was listed meanwhile: that listing stays.
-  if (contents->generation() != search_generation_) return;
-  contents->AddOrderedItems(std::move(items));
+  if (contents->generation() != search_generation_) return search_->Cancel();
+  contents->AddPreparedRows(search_->TakeResult());
   window_->status_panes()->SetText(kListCountPart,
                                    tr("Files : %1").arg(contents->size()));
   Q_EMIT searchListed();

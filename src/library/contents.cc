@@ -2,8 +2,11 @@
 #include "library/contents.h"
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <system_error>
 #include <type_traits>
+#include <utility>
 
 #include "common/parallel_parts.h"
 #include "common/path.h"
@@ -79,19 +82,68 @@ ContentsModel::ContentsModel(QObject* parent) : SortedListModel(parent) {
                 "a growing vector of rows would copy them");
 }
 
+ContentsModel::PreparedRows ContentsModel::PrepareRows(
+    std::vector<ContentsItem> items) {
+  PreparedRows prepared;
+  // A search's million rows take tens of milliseconds to make one by one.
+  prepared.rows_.resize(items.size());
+  RunInParts(items.size(), [&](size_t, size_t from, size_t to) {
+    for (size_t at = from; at < to; ++at) {
+      prepared.rows_[at].item = std::move(items[at]);
+    }
+  });
+  return prepared;
+}
+
 void ContentsModel::Reset(ContentsForm form) {
   beginResetModel();
-  items_.clear();
+  std::vector<Row> old = std::exchange(items_, {});
   items_keyed_ = true;
   form_ = form;
   ++generation_;
   endResetModel();
+  Dispose(std::move(old));
+}
+
+void ContentsModel::Dispose(std::vector<Row> rows) {
+  // An album's tracks go at once; a search's million rows would hold the
+  // window thread for tens of milliseconds.
+  constexpr size_t kFreedHere = 4096;
+  if (rows.size() < kFreedHere) return;
+  // The rows of a listing before go on at their own pace, ahead of these:
+  // the window thread does not wait for them. A stop reaches both.
+  try {
+    disposer_ =
+        std::jthread([previous = std::move(disposer_),
+                      rows = std::move(rows)](std::stop_token stop) mutable {
+          std::stop_source previous_stop = previous.get_stop_source();
+          const std::stop_callback forward(
+              stop, [&previous_stop] { previous_stop.request_stop(); });
+          if (previous.joinable()) previous.join();
+          FreeInSlices(&rows, stop);
+        });
+  } catch (const std::system_error&) {
+    // No thread to be had: they go here.
+  }
+}
+
+void ContentsModel::FreeInSlices(std::vector<Row>* rows,
+                                 const std::stop_token& stop) {
+  // Freed in one run, rows whose blocks came from the window thread's heap
+  // would pile up there as small free blocks that its next large allocation
+  // gathers all at once, or hold that heap's lock against it.
+  constexpr size_t kSlice = 1024;
+  while (!rows->empty() && !stop.stop_requested()) {
+    rows->resize(rows->size() - std::min(rows->size(), kSlice));
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  *rows = {};
 }
 
 void ContentsModel::SetForm(ContentsForm form) { form_ = form; }
 
 std::vector<ContentsModel::Row> ContentsModel::MakeRows(
-    std::vector<ContentsItem> items) const {
+    std::vector<ContentsItem> items) {
   std::vector<Row> rows;
   rows.reserve(items.size());
   for (ContentsItem& item : items) {
@@ -101,12 +153,15 @@ std::vector<ContentsModel::Row> ContentsModel::MakeRows(
 }
 
 void ContentsModel::AddItems(std::vector<ContentsItem> items) {
+  AddRows(MakeRows(std::move(items)));
+}
+
+void ContentsModel::AddRows(std::vector<Row> added) {
   if (!Sorted()) {
-    AppendRows(&items_, MakeRows(std::move(items)));
+    AppendRows(&items_, std::move(added));
     items_keyed_ = items_.empty();
     return;
   }
-  std::vector<Row> added = MakeRows(std::move(items));
   const auto ensure_keys = [this](std::vector<Row>* rows) {
     for (Row& row : *rows) {
       if (!row.key.made()) row.key.Make(order_.Key(row.item.text));
@@ -124,6 +179,12 @@ void ContentsModel::AddItems(std::vector<ContentsItem> items) {
 void ContentsModel::AddOrderedItems(std::vector<ContentsItem> items) {
   if (!items_.empty()) return AddItems(std::move(items));
   AppendRows(&items_, MakeRows(std::move(items)));
+  items_keyed_ = !Sorted() || items_.empty();
+}
+
+void ContentsModel::AddPreparedRows(PreparedRows prepared) {
+  if (!items_.empty()) return AddRows(std::move(prepared.rows_));
+  AppendRows(&items_, std::move(prepared.rows_));
   items_keyed_ = !Sorted() || items_.empty();
 }
 

@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "library/album_store.h"
@@ -64,14 +66,38 @@ AlbumTracks ListTrackItems(const AlbumRef& record,
 class ContentsModel : public SortedListModel {
   Q_OBJECT
 
+  struct Row {
+    ContentsItem item;
+    RowKey key;
+    QVariant picture;  // a QImage, decoded elsewhere
+    mutable bool asked = false;
+    bool stale = false;  // the picture is to be made anew
+  };
+
  public:
   enum Role { kImageRole = Qt::UserRole };
+
+  // Items made into rows off the window thread: an empty list takes them
+  // without further work.
+  class PreparedRows {
+   public:
+    size_t size() const { return rows_.size(); }
+    bool empty() const { return rows_.empty(); }
+    const ContentsItem& Item(size_t i) const { return rows_[i].item; }
+
+   private:
+    friend class ContentsModel;
+    std::vector<Row> rows_;
+  };
+  // `items` in the list's order, as AddOrderedItems takes them. Any thread.
+  static PreparedRows PrepareRows(std::vector<ContentsItem> items);
 
   explicit ContentsModel(QObject* parent = nullptr);
 
   ContentsForm form() const { return form_; }
   // Empties the list and sets the form. Each change of listing has a new
-  // generation, so that late pictures of an older listing are dropped.
+  // generation, so that late pictures of an older listing are dropped. A
+  // long list is freed on a thread of its own.
   void Reset(ContentsForm form);
   // Sets the form without removing items (a report form only).
   void SetForm(ContentsForm form);
@@ -82,6 +108,8 @@ class ContentsModel : public SortedListModel {
   // Adds items that are in the list's order already (albums in the store's
   // order) without sorting them again when the list is empty.
   void AddOrderedItems(std::vector<ContentsItem> items);
+  // The same for rows from PrepareRows.
+  void AddPreparedRows(PreparedRows prepared);
   // Adds the albums from `first` up to `end` of `store`, which are in the
   // list's order, as items of `image`: into an empty list straight from the
   // store, sharing the copying out over threads when they are many.
@@ -120,15 +148,13 @@ class ContentsModel : public SortedListModel {
   void pictureWanted(int generation, int row) const;
 
  private:
-  struct Row {
-    ContentsItem item;
-    RowKey key;
-    QVariant picture;  // a QImage, decoded elsewhere
-    mutable bool asked = false;
-    bool stale = false;  // the picture is to be made anew
-  };
-
-  std::vector<Row> MakeRows(std::vector<ContentsItem> items) const;
+  static std::vector<Row> MakeRows(std::vector<ContentsItem> items);
+  void AddRows(std::vector<Row> rows);
+  // Frees `rows` off the window thread when they are many.
+  void Dispose(std::vector<Row> rows);
+  // Frees `rows` a slice at a time; the rest at once when `stop` is
+  // requested.
+  static void FreeInSlices(std::vector<Row>* rows, const std::stop_token& stop);
 
   bool Sorted() const { return form_ != ContentsForm::kUnsortedAlbums; }
 
@@ -139,6 +165,8 @@ class ContentsModel : public SortedListModel {
   bool items_keyed_ = true;  // every row has its key
   QVariant icons_[6];
   QVariant placeholder_;
+  // Frees the rows of the listings before, one after the other.
+  std::jthread disposer_;
 };
 
 }  // namespace vellumix

@@ -11,6 +11,7 @@
 #include <numeric>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "common/text.h"
 #include "library/text_order.h"
@@ -304,34 +305,52 @@ TrackSearch::~TrackSearch() {
 }
 
 void TrackSearch::Start(Request request) {
-  const int generation = ++*generation_;
-  result_.clear();
-  stop_.request_stop();
+  Cancel();
+  const int generation = *generation_;
   stop_ = std::stop_source();
   const std::shared_ptr<std::atomic<int>> current = generation_;
   worker_.start([this, generation, current, stop = stop_.get_token(),
                  request = std::move(request)] {
     if (current->load() != generation) return;  // a newer search came
-    std::vector<ContentsItem> sorted;
+    ContentsModel::PreparedRows rows;
     if (const std::shared_ptr<const TrackIndex> index =
             index_cache_->Get(request.index_path, stop)) {
       const SearchLowering lowering;
       std::vector<ContentsItem> items = SearchTracks(
           *index, request.words, *request.directory, request.rules, lowering);
       if (current->load() != generation) return;
-      sorted = SortItems(std::move(items));
+      // The list takes the rows as they are: the window thread neither
+      // makes nor sorts them.
+      rows = ContentsModel::PrepareRows(SortItems(std::move(items)));
+      if (current->load() != generation) return;
     }
     auto shared =
-        std::make_shared<std::vector<ContentsItem>>(std::move(sorted));
+        std::make_shared<ContentsModel::PreparedRows>(std::move(rows));
     QMetaObject::invokeMethod(
         this,
-        [this, generation, shared] {
-          if (generation_->load() != generation) return;
+        [this, generation, shared]() mutable {
+          if (generation_->load() != generation) {
+            return Discard(std::move(shared));
+          }
           result_ = std::move(*shared);
+          shared.reset();
           Q_EMIT finished();
         },
         Qt::QueuedConnection);
   });
+}
+
+void TrackSearch::Cancel() {
+  ++*generation_;
+  stop_.request_stop();
+  if (!result_.empty()) {
+    Discard(std::make_shared<ContentsModel::PreparedRows>(std::move(result_)));
+    result_ = {};
+  }
+}
+
+void TrackSearch::Discard(std::shared_ptr<ContentsModel::PreparedRows> rows) {
+  worker_.start([rows = std::move(rows)]() mutable { rows.reset(); });
 }
 
 void TrackSearch::Prepare(std::string index_path) {
@@ -340,8 +359,8 @@ void TrackSearch::Prepare(std::string index_path) {
                  path = std::move(index_path)] { cache->Get(path, stop); });
 }
 
-std::vector<ContentsItem> TrackSearch::TakeResult() {
-  return std::move(result_);
+ContentsModel::PreparedRows TrackSearch::TakeResult() {
+  return std::exchange(result_, {});
 }
 
 namespace {

@@ -137,11 +137,13 @@ class TrackSearch : public QObject {
 
   // Starts a search; an earlier one still running is dropped.
   void Start(Request request);
+  // Drops the search under way and a result not taken.
+  void Cancel();
   // Reads the index at `index_path` into the cache ahead of the searches,
   // which wait for it on the same thread. Stopped when this goes.
   void Prepare(std::string index_path);
   // The newest result, sorted as the list shows it, once finished() came.
-  std::vector<ContentsItem> TakeResult();
+  ContentsModel::PreparedRows TakeResult();
   // The index the searches read, to share with other readers.
   const std::shared_ptr<TrackIndexCache>& index_cache() const {
     return index_cache_;
@@ -151,12 +153,16 @@ class TrackSearch : public QObject {
   void finished();
 
  private:
+  // Frees a result that nobody takes on the worker: a million rows would
+  // hold the window thread.
+  void Discard(std::shared_ptr<ContentsModel::PreparedRows> rows);
+
   QThreadPool worker_;
   std::stop_source stop_;          // of the newest search
   std::stop_source prepare_stop_;  // of every index read ahead
   std::shared_ptr<std::atomic<int>> generation_ =
       std::make_shared<std::atomic<int>>(0);
-  std::vector<ContentsItem> result_;
+  ContentsModel::PreparedRows result_;
   std::shared_ptr<TrackIndexCache> index_cache_ =
       std::make_shared<TrackIndexCache>();
 };

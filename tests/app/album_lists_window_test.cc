@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
 #include <functional>
 #include <map>
 
@@ -433,6 +434,97 @@ class AlbumListsWindowTest : public QObject, public testing::WindowFixture {
     QVERIFY(cache->Peek(path)->line_count() > 0);
   }
 
+  // Tens of thousands of hits.
+  void ALargeSearchListsEveryHitInOrder() {
+    Start();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    const Songs songs = WriteSongs(kSongsPerAlbum);
+    const ContentsModel* contents = Search(QStringLiteral("song"));
+    QCOMPARE(window_->status_panes()->Text(kListCountPart),
+             QStringLiteral("Files : %1").arg(songs.texts.size()));
+    ContentsView* view = window_->contents_view();
+    // The search leaves the focus in the SearchBox and no item current or
+    // selected.
+    QCOMPARE(QApplication::focusWidget(),
+             window_->status_panes()->search_box());
+    QVERIFY(!view->currentIndex().isValid());
+    QVERIFY(view->SelectedRows().empty());
+    QCOMPARE(Texts(contents), songs.texts);
+  }
+
+  // A listing that comes while the hits are found, or as soon as they are
+  // listed, is the one that stays.
+  void ALaterListingSupersedesALargeSearch_data() {
+    QTest::addColumn<bool>("search_again");
+    QTest::addColumn<bool>("listed_first");
+    QTest::newRow("second search") << true << false;
+    QTest::newRow("album while finding") << false << false;
+    QTest::newRow("album once listed") << false << true;
+  }
+  void ALaterListingSupersedesALargeSearch() {
+    QFETCH(bool, search_again);
+    QFETCH(bool, listed_first);
+    Start();
+    WriteSongs(kSongsPerAlbum);
+    SearchBox* box = window_->status_panes()->search_box();
+    QSignalSpy listed(window_->album_lists(), &AlbumListCommands::searchListed);
+    box->setText(QStringLiteral("song"));
+    QTest::keyClick(box, Qt::Key_Return);  // its hits are still being found
+    if (listed_first) QVERIFY(listed.wait(5000));
+    const ContentsModel* contents = window_->contents_view()->contents();
+    if (search_again) {
+      Search(QStringLiteral("12345"));
+      QTest::qWait(50);
+      QCOMPARE(
+          Texts(contents),
+          QStringList({QStringLiteral("1991 - Nevermind \\ 12345 - Song.mp3"),
+                       QStringLiteral("Heat \\ 12345 - Song.mp3"),
+                       QStringLiteral("Help \\ 12345 - Song.mp3"),
+                       QStringLiteral("Live.2003 \\ 12345 - Song.mp3")}));
+      QCOMPARE(window_->status_panes()->Text(kListCountPart),
+               QStringLiteral("Files : 4"));
+      QCOMPARE(listed.size(), 1);
+      QVERIFY(window_->browse()->album_list_flag());
+      return;
+    }
+    SelectAlbum("Help");
+    // No hit of the search comes after the album's tracks.
+    if (listed_first) {
+      QTest::qWait(200);
+    } else {
+      QVERIFY(!listed.wait(1000));
+    }
+    QCOMPARE(contents->form(), ContentsForm::kTracks);
+    QCOMPARE(contents->size(), 2);  // the tracks on the disk
+    for (int row = 0; row < contents->size(); ++row) {
+      QCOMPARE(contents->Item(row).record->folder_path,
+               home_->Path("music/Beatles/Help"));
+    }
+    QCOMPARE(window_->status_panes()->Text(kListCountPart),
+             QStringLiteral("Files : 2"));
+    QVERIFY(!window_->browse()->album_list_flag());
+  }
+
+  void CommandsOnALargeSearchSeeEveryHit() {
+    Write(*store_, "Enqueue", 1);
+    Start();
+    const Songs songs = WriteSongs(kSongsPerAlbum);
+    Search(QStringLiteral("song"));
+    std::string every;
+    for (const std::string& path : songs.paths) every += path + "\r\n";
+    // Play with nothing selected plays the whole list.
+    QVERIFY(testing::RunAndHandOver(window_.get(), kPlay));
+    const std::string queue = home_->Path("cache/vellumix/temp.m3u");
+    QVERIFY(testing::ReadFile(queue) == every);
+    // Select all, then Enqueue: the same.
+    window_->RunCommand(kSelectAll);
+    QCOMPARE(window_->contents_view()->SelectedRows().size(),
+             songs.paths.size());
+    QVERIFY(testing::RunAndHandOver(window_.get(), kEnqueue));
+    QVERIFY(testing::ReadFile(queue) == every);
+  }
+
   void RandomTracksDrawFromTheIndex() {
     Write(*store_, "Enqueue", 1);
     Start();
@@ -691,6 +783,36 @@ class AlbumListsWindowTest : public QObject, public testing::WindowFixture {
   }
 
  private:
+  // Four albums of this many songs make tens of thousands of hits.
+  static constexpr int kSongsPerAlbum = 12500;
+  struct Songs {
+    QStringList texts;               // the hits' texts, in the list's order
+    std::vector<std::string> paths;  // their files, in the same order
+  };
+  // A track index that gives each album `count` songs, numbered in order.
+  Songs WriteSongs(int count) {
+    // In the order of their keys.
+    const std::pair<const char*, const char*> albums[] = {
+        {"music/Nirvana/1991 - Nevermind", "1991 - Nevermind"},
+        {"music/# OST/Heat", "Heat"},
+        {"music/Beatles/Help", "Help"},
+        {"music/Band/Live.2003", "Live.2003"}};
+    Songs songs;
+    std::string index;
+    for (const auto& [folder, key] : albums) {
+      index += home_->Path(folder) + "\r\n";
+      for (int song = 0; song < count; ++song) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%05d - Song.mp3", song);
+        index += std::string("\\") + name + "\r\n";
+        songs.texts << Q(std::string(key) + " \\ " + name);
+        songs.paths.push_back(home_->Path(folder) + "/" + name);
+      }
+    }
+    home_->MakeFile("cache/vellumix/vellumix.001", index);
+    return songs;
+  }
+
   // Random tracks, by the command or by `run`, listed and played.
   void DrawRandomTracks(const std::function<void()>& run = {}) {
     QSignalSpy listed(window_->album_lists(),

@@ -144,6 +144,60 @@ class ContentsTest : public QObject {
     QCOMPARE(model.size(), 3);
   }
 
+  // Rows made off the window thread, in parts: each item once, in the order
+  // given, into an empty list; into one with items they are sorted in.
+  void PreparedRowsAreTakenAsMade() {
+    ContentsModel model;
+    QAbstractItemModelTester tester(
+        &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    std::vector<ContentsItem> items;
+    std::vector<AlbumRef> records;
+    char name[32];
+    for (int i = 0; i < 20000; ++i) {
+      std::snprintf(name, sizeof name, "Album %06d", 20000 - i);  // unsorted
+      records.push_back(std::make_shared<AlbumRecord>());
+      items.push_back({name, records.back(), kSearchImage});
+    }
+    model.Reset(ContentsForm::kSortedAlbums);
+    model.AddPreparedRows(ContentsModel::PrepareRows(items));
+    QCOMPARE(model.size(), 20000);
+    for (int row = 0; row < model.size(); ++row) {
+      const ContentsItem& item = model.Item(row);
+      if (item.text != items[row].text || item.record != records[row] ||
+          item.image != kSearchImage) {
+        QFAIL(qPrintable(QStringLiteral("row %1").arg(row)));
+      }
+    }
+    model.Reset(ContentsForm::kSortedAlbums);
+    model.AddItems({{"b", records[0], kSearchImage}});
+    model.AddPreparedRows(ContentsModel::PrepareRows(
+        {{"c", records[1], kSearchImage}, {"a", records[2], kSearchImage}}));
+    QCOMPARE(Texts(model), Strings({"a", "b", "c"}));
+  }
+
+  // Long lists are freed on a thread of their own, one after the other; the
+  // model's end waits for them.
+  void LongListsAreFreedAfterTheirReset() {
+    auto model = std::make_unique<ContentsModel>();
+    std::weak_ptr<AlbumRecord> first, second;
+    for (std::weak_ptr<AlbumRecord>* held : {&first, &second}) {
+      auto record = std::make_shared<AlbumRecord>();
+      *held = record;
+      std::vector<ContentsItem> items(50000, {"a track", record, kTrackImage});
+      record.reset();
+      model->Reset(ContentsForm::kTracks);
+      model->AddOrderedItems(std::move(items));
+      QCOMPARE(model->size(), 50000);
+    }
+    const int generation = model->generation();
+    model->Reset(ContentsForm::kSortedAlbums);  // the second goes
+    QCOMPARE(model->size(), 0);
+    QVERIFY(model->generation() != generation);
+    QTRY_VERIFY(first.expired());
+    model.reset();
+    QVERIFY(second.expired());
+  }
+
   // A grid of every album, its copying shared out in parts: each album once,
   // in the store's order, with its own record; into a list that has items
   // already they are sorted in.

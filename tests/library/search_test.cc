@@ -27,6 +27,14 @@ QStringList Texts(const std::vector<ContentsItem>& items) {
   return texts;
 }
 
+QStringList Texts(const ContentsModel::PreparedRows& rows) {
+  QStringList texts;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    texts << QString::fromStdString(rows.Item(i).text);
+  }
+  return texts;
+}
+
 QStringList Words(const char* text) {
   QStringList words;
   for (const std::string& word : SearchWords(QString::fromUtf8(text))) {
