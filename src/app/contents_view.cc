@@ -147,7 +147,10 @@ void ContentsView::SetContentsForm(bool sorted) {
   setIconSize(QSize(16, 16));
   setGridSize(QSize());
   setWrapping(false);
-  setLayoutMode(QListView::SinglePass);
+  // A search's million rows take tens of milliseconds to lay out; in
+  // batches the first screen shows at once and the rest follow.
+  setLayoutMode(QListView::Batched);
+  setBatchSize(kReportBatch);
   AllowDragOut();
 }
 
@@ -247,6 +250,16 @@ void ContentsView::scrollTo(const QModelIndex& index, ScrollHint hint) {
   }
   QListView::scrollTo(index, hint);
   if (wanted) WantFirstScreen();
+}
+
+QModelIndex ContentsView::moveCursor(CursorAction action,
+                                     Qt::KeyboardModifiers modifiers) {
+  // The list view's End is the last item laid out so far; scrolling to the
+  // last item lays out the rest.
+  if (action == MoveEnd && model_->size() > 0) {
+    return model_->index(model_->size() - 1);
+  }
+  return FileDragListView::moveCursor(action, modifiers);
 }
 
 void ContentsView::resizeEvent(QResizeEvent* event) {

@@ -54,6 +54,8 @@ class ContentsView : public FileDragListView {
  protected:
   bool viewportEvent(QEvent* event) override;
   void changeEvent(QEvent* event) override;
+  QModelIndex moveCursor(CursorAction action,
+                         Qt::KeyboardModifiers modifiers) override;
 
  private:
   void focusInEvent(QFocusEvent* event) override;
@@ -75,6 +77,9 @@ class ContentsView : public FileDragListView {
   // Thumbnails laid out at a time: more than a 4K screen holds at the
   // smallest size, and about a millisecond of layout.
   static constexpr int kThumbnailBatch = 4000;
+  // Report rows laid out at a time: under a millisecond, and a million in
+  // a few dozen passes of the event loop.
+  static constexpr int kReportBatch = 20000;
 
   ContentsModel* model_;
   QAbstractItemDelegate* report_delegate_;

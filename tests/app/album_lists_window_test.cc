@@ -434,7 +434,7 @@ class AlbumListsWindowTest : public QObject, public testing::WindowFixture {
     QVERIFY(cache->Peek(path)->line_count() > 0);
   }
 
-  // Tens of thousands of hits.
+  // Tens of thousands of hits: more than the list lays out at a time.
   void ALargeSearchListsEveryHitInOrder() {
     Start();
     window_->show();
@@ -450,6 +450,16 @@ class AlbumListsWindowTest : public QObject, public testing::WindowFixture {
              window_->status_panes()->search_box());
     QVERIFY(!view->currentIndex().isValid());
     QVERIFY(view->SelectedRows().empty());
+    // End reaches the last hit before the rows are all laid out; Home the
+    // first again.
+    const QModelIndex last = contents->index(contents->size() - 1);
+    QVERIFY(!view->visualRect(last).isValid());
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_End);
+    QCOMPARE(view->currentIndex(), last);
+    QVERIFY(view->viewport()->rect().intersects(view->visualRect(last)));
+    QTest::keyClick(view, Qt::Key_Home);
+    QCOMPARE(view->currentIndex().row(), 0);
     QCOMPARE(Texts(contents), songs.texts);
   }
 
