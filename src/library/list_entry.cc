@@ -4,6 +4,7 @@
 #include <QString>
 #include <algorithm>
 
+#include "common/parallel_parts.h"
 #include "common/path.h"
 
 namespace vellumix {
@@ -17,12 +18,17 @@ std::u16string Folded(std::string_view name) {
                         static_cast<size_t>(folded.size()));
 }
 
+// Copied where the store lives, which does not change it meanwhile: a large
+// library's names are copied in parts at once.
 std::vector<AlbumEntry> StoreRows(const AlbumStore& store) {
-  std::vector<AlbumEntry> rows;
-  rows.reserve(static_cast<size_t>(store.size()));
-  for (int row = 0; row < store.size(); ++row) {
-    rows.push_back({store.DisplayName(row), store.Record(row)});
-  }
+  std::vector<AlbumEntry> rows(static_cast<size_t>(store.size()));
+  RunInParts(rows.size(), [&](size_t, size_t from, size_t to) {
+    for (size_t at = from; at < to; ++at) {
+      const int row = static_cast<int>(at);
+      rows[at].display_name = store.DisplayName(row);
+      rows[at].record = store.Record(row);
+    }
+  });
   return rows;
 }
 
@@ -43,14 +49,16 @@ AlbumDirectory::AlbumDirectory(const AlbumStore& store)
     : AlbumDirectory(StoreRows(store)) {}
 
 AlbumDirectory::AlbumDirectory(std::vector<AlbumEntry> rows)
-    : rows_(std::move(rows)) {
-  folders_.reserve(rows_.size());
-  for (int row = 0; row < size(); ++row) {
-    folders_.emplace(rows_[row].record->folder_path, row);  // keeps the first
-  }
-}
+    : rows_(std::move(rows)) {}
 
 int AlbumDirectory::FindFolder(std::string_view folder) const {
+  // Made on the first look-up, mostly on the thread that searches.
+  std::call_once(folders_made_, [this] {
+    folders_.reserve(rows_.size());
+    for (int row = 0; row < size(); ++row) {
+      folders_.emplace(rows_[row].record->folder_path, row);  // keeps the first
+    }
+  });
   const auto found = folders_.find(folder);
   return found == folders_.end() ? -1 : found->second;
 }
@@ -93,12 +101,14 @@ std::shared_ptr<const AlbumDirectory> AlbumDirectoryCache::Current() {
 
 void AlbumDirectoryCache::Prepare() {
   if (current_) return;
-  // The rows are copied here, where the store lives; the maps are made on
-  // the worker.
+  // The rows are copied here, where the store lives; the look-ups are made
+  // on the worker.
   worker_.start([this, generation = generation_,
                  rows = StoreRows(*store_)]() mutable {
     auto directory = std::make_shared<const AlbumDirectory>(std::move(rows));
-    directory->FindAlbum({});  // folds the names now
+    // Files the folders and folds the names now.
+    directory->FindFolder({});
+    directory->FindAlbum({});
     QMetaObject::invokeMethod(
         this,
         [this, generation, directory = std::move(directory)]() mutable {

@@ -57,8 +57,10 @@ class AlbumDirectory {
 
  private:
   std::vector<AlbumEntry> rows_;
-  std::unordered_map<std::string_view, int> folders_;
-  // Folding every name costs; made on the first look-up by name.
+  // Made on the first look-up of each kind: folding every name costs, and
+  // so does filing every folder.
+  mutable std::once_flag folders_made_;
+  mutable std::unordered_map<std::string_view, int> folders_;
   mutable std::once_flag names_made_;
   mutable std::unordered_map<std::u16string, int> names_;
 };

@@ -2,6 +2,10 @@
 // Latest, Favorites and how entries are attached to their albums.
 #include <QAbstractItemModelTester>
 #include <QTest>
+#include <atomic>
+#include <cstdio>
+#include <thread>
+#include <vector>
 
 #include "library/album_store.h"
 #include "library/favorites.h"
@@ -123,6 +127,44 @@ class AlbumListsTest : public QObject {
     auto album = attacher.AttachPath("/moved/Nirvana/1991 - Nevermind", 2);
     QVERIFY(album);
     QCOMPARE(album->item.text, std::string("Nirvana - 1991 - Nevermind"));
+  }
+
+  // A large library's directory, copied in parts: every album in the
+  // store's order; its folders are filed on the first look-up, which
+  // several searches may make at once, the first of two equal ones found.
+  void ALargeDirectoryHoldsTheStoreAsItWas() {
+    AlbumStore store;
+    std::vector<AlbumEntry> albums;
+    char name[32];
+    for (int i = 0; i < 20000; ++i) {
+      std::snprintf(name, sizeof name, "Album %05d", i);
+      albums.push_back(Album(name, std::string("/m/") + name));
+    }
+    albums.push_back(Album("Album 99999", "/m/Album 00007"));
+    store.AddAlbums(std::move(albums));
+    const AlbumDirectory directory(store);
+    QCOMPARE(directory.size(), store.size());
+    for (int row = 0; row < store.size(); ++row) {
+      if (directory.Row(row).display_name != store.DisplayName(row) ||
+          directory.Row(row).record != store.Record(row)) {
+        QFAIL(qPrintable(QStringLiteral("row %1").arg(row)));
+      }
+    }
+    std::atomic<int> wrong{0};
+    {
+      std::vector<std::jthread> searches;
+      for (int part = 0; part < 4; ++part) {
+        searches.emplace_back([&directory, &wrong, part] {
+          char folder[32];
+          for (int i = part; i < 20000; i += 4) {
+            std::snprintf(folder, sizeof folder, "/m/Album %05d", i);
+            if (directory.FindFolder(folder) != i) ++wrong;
+          }
+        });
+      }
+    }
+    QCOMPARE(wrong.load(), 0);
+    QCOMPARE(directory.FindFolder("/m/Gone"), -1);
   }
 
   void UnsortedInsertionFollowsTheStoreRow() {
