@@ -210,7 +210,8 @@ int main(int argc, char** argv) {
     }
     view->viewport()->repaint();
     const double ms = Ms(timer);
-    bench::RunEventsFor(20);
+    // The rows below the first screen are laid out after it is painted.
+    bench::RunEventsFor(200);
     *longest = heartbeat.LongestMs();
     return ms;
   };
