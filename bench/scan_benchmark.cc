@@ -2,13 +2,16 @@
 // Times a full library load (scan, store, tree, track index) against `find`
 // and a plain readdir walker on one and on eight threads over the same tree,
 // the longest block of the window thread during the load, and a cached
-// start against a start with an empty library. Prints ratios and the
-// resident memory.
+// start against a start with an empty library. Prints ratios, and the
+// memory of one scanning start and of the Refreshes after it.
 //
 //   scan_benchmark [--albums N] [--tracks M] [--shape nested|flat|deep]
-//                  [--keep FOLDER] [--loads 5] [--starts 9]
+//                  [--keep FOLDER] [--loads 5] [--starts 9] [--refreshes 6]
+//                  [--only all|memory]
 //
-// The walker and the scan's walk alone each run in a child process.
+// The walker, the scan's walk alone and the memory figures each come from a
+// child process: a process that loaded before keeps the heap it grew.
+#include <malloc.h>
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
@@ -218,6 +221,182 @@ double TimeStartProcess(const char* self, const std::string& program) {
   return exposed - started;
 }
 
+// Resident set and its peak, in kB, from /proc/self/status,
+// and what the heap holds in use and free.
+struct Memory {
+  long resident = 0;
+  long peak = 0;
+  long heap_used = 0;
+  long heap_free = 0;
+};
+
+Memory MemoryNow() {
+  const struct mallinfo2 heap = mallinfo2();
+  return {ResidentKilobytes("VmRSS:"), ResidentKilobytes("VmHWM:"),
+          static_cast<long>((heap.uordblks + heap.hblkhd) / 1024),
+          static_cast<long>(heap.fordblks / 1024)};
+}
+
+// Lets the peak start again from what is resident now.
+void ResetPeak() {
+  FILE* refs = std::fopen("/proc/self/clear_refs", "w");
+  if (refs == nullptr) return;
+  std::fputs("5", refs);
+  std::fclose(refs);
+}
+
+// Runs the event loop until the resident set holds still: what the load's
+// threads, the search's read of the new index and the delayed trims free
+// is gone by then.
+void Settle() {
+  QElapsedTimer timer;
+  timer.start();
+  long last = ResidentKilobytes("VmRSS:");
+  int still = 0;
+  while (timer.elapsed() < 10000) {
+    QTest::qWait(100);
+    const long now = ResidentKilobytes("VmRSS:");
+    still = std::abs(now - last) <= std::max(64L, last / 500) ? still + 1 : 0;
+    last = now;
+    if (still >= 8 && timer.elapsed() >= 1500) return;
+  }
+}
+
+// Waits until the current load's library is ready and its index written.
+bool AwaitLoad(QSignalSpy* ready, QSignalSpy* indexed) {
+  for (int i = 0; i < 6 && ready->isEmpty(); ++i) ready->wait(10000);
+  for (int i = 0; i < 6 && indexed->isEmpty(); ++i) indexed->wait(10000);
+  return !ready->isEmpty() && !indexed->isEmpty();
+}
+
+// One start that scans, in a process of its own, then `refreshes` Refreshes;
+// prints the resident set and the peak (kB) after each, the peak of each
+// Refresh on its own.
+int RunMemoryChild(int argc, char** argv, const std::string& program,
+                   int refreshes) {
+  QApplication app(argc, argv);
+  QTimer closer;
+  CloseDialogsWith(&closer);
+  NoShell shell;
+  SilentPrompter prompter;
+  std::unique_ptr<MainWindow> window =
+      StartBenchProgram(program, {&shell, &prompter});
+  if (!window) return 1;
+  QSignalSpy ready(window.get(), &MainWindow::libraryReady);
+  QSignalSpy indexed(window->loader(), &LibraryLoader::trackIndexWritten);
+  const bool empty = program != "bench";
+  if (empty) {
+    Settle();  // an empty library is never ready
+  } else if (!AwaitLoad(&ready, &indexed)) {
+    return 1;
+  } else {
+    Settle();
+  }
+  Memory memory = MemoryNow();
+  std::printf("%d %ld %ld %ld %ld\n", window->album_store()->size(),
+              memory.resident, memory.peak, memory.heap_used, memory.heap_free);
+  for (int run = 0; run < refreshes && !empty; ++run) {
+    ready.clear();
+    indexed.clear();
+    ResetPeak();
+    window->RunCommand(kRefresh);
+    if (!AwaitLoad(&ready, &indexed)) return 1;
+    Settle();
+    memory = MemoryNow();
+    std::printf("%d %ld %ld %ld %ld\n", window->album_store()->size(),
+                memory.resident, memory.peak, memory.heap_used,
+                memory.heap_free);
+  }
+  std::fflush(stdout);
+  _exit(0);  // the teardown is not measured
+}
+
+// The rows a memory child printed: albums, then resident, peak, heap in use
+// and heap free in kB.
+std::vector<std::vector<long>> RunMemoryProcess(const char* self,
+                                                const std::string& program,
+                                                int refreshes) {
+  // SCAN_BENCH_WRAP names a tool that runs the scanning child, such as
+  // heaptrack or valgrind --tool=massif, to see where its peak comes from.
+  const char* wrap = std::getenv("SCAN_BENCH_WRAP");
+  const std::string tool =
+      wrap != nullptr && program == "bench" ? std::string(wrap) + " " : "";
+  const std::string command = tool + "'" + self + "' --memory-child " +
+                              program + " " + std::to_string(refreshes) +
+                              " 2>/dev/null";
+  std::vector<std::vector<long>> rows;
+  FILE* child = popen(command.c_str(), "r");
+  if (child == nullptr) return rows;
+  // A tool's own lines are passed over.
+  char line[512];
+  while (std::fgets(line, sizeof line, child) != nullptr) {
+    long albums = 0, resident = 0, peak = 0, used = 0, free = 0;
+    char end = 0;
+    if (std::sscanf(line, "%ld %ld %ld %ld %ld%c", &albums, &resident, &peak,
+                    &used, &free, &end) == 6 &&
+        end == '\n') {
+      rows.push_back({albums, resident, peak, used, free});
+    }
+  }
+  if (pclose(child) != 0) std::fprintf(stderr, "memory child failed\n");
+  return rows;
+}
+
+double Megabytes(long kilobytes) {
+  return static_cast<double>(kilobytes) / 1024.0;
+}
+
+// The memory of one scanning start in a fresh process, against an empty
+// library's start, and of the Refreshes that follow it.
+void ReportMemory(const char* self, int refreshes) {
+  const std::vector<std::vector<long>> empty =
+      RunMemoryProcess(self, "bench-empty", 0);
+  const std::vector<std::vector<long>> rows =
+      RunMemoryProcess(self, "bench", refreshes);
+  if (rows.empty() || empty.empty()) {
+    std::printf("memory                 (child failed)\n");
+    return;
+  }
+  const long albums = std::max(1L, rows[0][0]);
+  const long base = empty[0][1];
+  const auto per_album = [&](long kilobytes) {
+    return static_cast<double>(kilobytes - base) * 1024.0 /
+           static_cast<double>(albums);
+  };
+  std::printf("empty library's start  %8.1f MB resident\n", Megabytes(base));
+  std::printf(
+      "scanning start         %8.1f MB resident after the load, peak %.1f "
+      "MB (heap %.1f MB in use, %.1f MB free)\n",
+      Megabytes(rows[0][1]), Megabytes(rows[0][2]), Megabytes(rows[0][3]),
+      Megabytes(rows[0][4]));
+  std::printf("  per album over empty %8.0f B resident, peak %.0f B\n",
+              per_album(rows[0][1]), per_album(rows[0][2]));
+  std::printf(
+      "  peak / resident      %8.2f   (goal at most 1.40)\n",
+      static_cast<double>(rows[0][2]) / static_cast<double>(rows[0][1]));
+  for (size_t run = 1; run < rows.size(); ++run) {
+    std::printf(
+        "refresh %zu              %8.1f MB resident, peak %.1f MB (heap %.1f "
+        "MB in use, %.1f MB free)\n",
+        run, Megabytes(rows[run][1]), Megabytes(rows[run][2]),
+        Megabytes(rows[run][3]), Megabytes(rows[run][4]));
+  }
+  if (rows.size() > 2) {
+    const std::vector<long>& first = rows[1];
+    const std::vector<long>& last = rows.back();
+    std::printf(
+        "  last / first refresh %8.3f resident, %.3f peak   (goal within "
+        "1.03)\n",
+        static_cast<double>(last[1]) / static_cast<double>(first[1]),
+        static_cast<double>(last[2]) / static_cast<double>(first[2]));
+    std::printf(
+        "  refresh peak / start's peak %.2f, resident / start's resident "
+        "%.2f\n",
+        static_cast<double>(last[2]) / static_cast<double>(rows[0][2]),
+        static_cast<double>(last[1]) / static_cast<double>(rows[0][1]));
+  }
+}
+
 }  // namespace
 }  // namespace vellumix::bench
 
@@ -244,6 +423,10 @@ int main(int argc, char** argv) {
                 albums);
     return 0;
   }
+  if (argc == 4 && std::string(argv[1]) == "--memory-child") {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return RunMemoryChild(argc, argv, argv[2], std::stoi(argv[3]));
+  }
   if (argc == 3 && std::string(argv[1]) == "--start-child") {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     return RunStartChild(argc, argv, argv[2]);
@@ -260,9 +443,12 @@ int main(int argc, char** argv) {
   const std::string keep = flags.Text("--keep", "");
   const int load_runs = flags.Number("--loads", 5);
   const int start_runs = flags.Number("--starts", 9);
+  const int refreshes = flags.Number("--refreshes", 6);
+  const bool memory_only =
+      flags.Choice("--only", "all", {"all", "memory"}) == "memory";
   if (!flags.Valid("scan_benchmark [--albums N] [--tracks M] "
                    "[--shape nested|flat|deep] [--keep FOLDER] [--loads 5] "
-                   "[--starts 9]")) {
+                   "[--starts 9] [--refreshes 6] [--only all|memory]")) {
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -288,6 +474,14 @@ int main(int argc, char** argv) {
   const Services services{&shell, &prompter};
   ConfigureGeneratedLibrary("bench", root, 0);
   ConfigureGeneratedLibrary("bench-empty", empty_root, 0);
+  if (memory_only) {
+    TimeFind(root);  // warm the cache
+    // The start measured follows one that left its album cache and track
+    // index, as any start but the first does.
+    RunMemoryProcess(argv[0], "bench", 0);
+    ReportMemory(argv[0], refreshes);
+    return 0;
+  }
 
   TimeFind(root);  // warm the cache
   std::vector<double> finds, walks1, walks8, scan_walks, scans, readies, loads,
@@ -313,7 +507,6 @@ int main(int argc, char** argv) {
   const int albums = window->album_store()->size();
   window->RunCommand(kExit);  // writes the album cache
   window.reset();
-  const long scan_rss = ResidentKilobytes("VmRSS:");
 
   ConfigureGeneratedLibrary("bench", root, 1);
   std::vector<double> cached, empty;
@@ -341,8 +534,7 @@ int main(int argc, char** argv) {
   std::printf("start from cache       %8.1f ms\n", Median(cached));
   std::printf("start, empty library   %8.1f ms   ratio %.2f\n", Median(empty),
               Median(cached) / Median(empty));
-  std::printf("resident after scan    %8.1f MB   peak %.1f MB\n",
-              static_cast<double>(scan_rss) / 1024.0,
-              static_cast<double>(ResidentKilobytes("VmHWM:")) / 1024.0);
+  ConfigureGeneratedLibrary("bench", root, 0);
+  ReportMemory(argv[0], refreshes);
   return 0;
 }
