@@ -274,6 +274,8 @@ bool AwaitLoad(QSignalSpy* ready, QSignalSpy* indexed) {
 // Refresh on its own.
 int RunMemoryChild(int argc, char** argv, const std::string& program,
                    int refreshes) {
+  // The heap is set up as the program's own start sets it up.
+  auto heap_growth = std::make_unique<StartupHeapGrowth>();
   QApplication app(argc, argv);
   QTimer closer;
   CloseDialogsWith(&closer);
@@ -281,6 +283,7 @@ int RunMemoryChild(int argc, char** argv, const std::string& program,
   SilentPrompter prompter;
   std::unique_ptr<MainWindow> window =
       StartBenchProgram(program, {&shell, &prompter});
+  heap_growth.reset();
   if (!window) return 1;
   QSignalSpy ready(window.get(), &MainWindow::libraryReady);
   QSignalSpy indexed(window->loader(), &LibraryLoader::trackIndexWritten);

@@ -34,13 +34,17 @@ AlbumListCommands::AlbumListCommands(MainWindow* window, Clock* clock)
   connect(contents, &QAbstractItemModel::modelReset, this, [this, contents] {
     if (contents->generation() != search_generation_) search_->Cancel();
   });
-  // A start from the cache has its index now; a scan writes a new one later.
-  // The albums' directory is made ahead too, for the first search or
-  // Favorites.
-  connect(window, &MainWindow::libraryReady, this, [this] {
+  // A start from the cache has its index now; a scan writes a new one later,
+  // and reading the old one meanwhile would hold both at once. The albums'
+  // directory is made ahead too, for the first search or Favorites.
+  connect(window, &MainWindow::libraryReady, this, [this](bool fresh_scan) {
     directory_->Prepare();
-    PrepareIndex();
+    if (!fresh_scan) PrepareIndex();
   });
+  // The old index is not kept through the scan that replaces it: a search
+  // meanwhile reads the file again.
+  connect(window, &MainWindow::libraryCleared, search_,
+          &TrackSearch::DropIndex);
   connect(window->loader(), &LibraryLoader::trackIndexWritten, this,
           [this](bool written) {
             if (written) PrepareIndex();

@@ -377,6 +377,7 @@ void MainWindow::CreateSession() {
   connect(session_, &LibrarySession::libraryCleared, this, [this] {
     cover_->CloseCover();
     contents_view_->SetThumbnailForm(settings_.thumb_size, settings_.pic_name);
+    Q_EMIT libraryCleared();
   });
   connect(session_, &LibrarySession::libraryLoaded, this,
           &MainWindow::ShowLibrary);

@@ -153,6 +153,8 @@ class MainWindow : public QMainWindow {
   void quitRequested();
   // The library is complete and the tree built.
   void libraryReady(bool fresh_scan);
+  // A Refresh has emptied the store; the old tree shows until the new one.
+  void libraryCleared();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -359,6 +359,12 @@ void TrackSearch::Prepare(std::string index_path) {
                  path = std::move(index_path)] { cache->Get(path, stop); });
 }
 
+void TrackSearch::DropIndex() {
+  prepare_stop_.request_stop();
+  prepare_stop_ = std::stop_source();
+  index_cache_->Drop();
+}
+
 ContentsModel::PreparedRows TrackSearch::TakeResult() {
   return std::exchange(result_, {});
 }
@@ -410,12 +416,20 @@ std::shared_ptr<const TrackIndex> TrackIndexCache::Get(const std::string& path,
   if (!read) return nullptr;
   auto index = std::make_shared<const TrackIndex>(std::move(bytes),
                                                   SearchLowering(), stop);
-  // A stopped index is not whole: it is not kept.
-  if (stop.stop_requested()) return nullptr;
   std::lock_guard lock(mutex_);
+  // A stopped index is not whole: it is not kept. Looked at under the lock,
+  // so that a Drop after the stop always finds what it has to drop.
+  if (stop.stop_requested()) return nullptr;
   index_ = std::move(index);
   id_ = id;
   return index_;
+}
+
+void TrackIndexCache::Drop() {
+  std::shared_ptr<const TrackIndex> dropped;
+  std::lock_guard lock(mutex_);
+  dropped = std::move(index_);
+  id_ = {};
 }
 
 std::shared_ptr<const TrackIndex> TrackIndexCache::Peek(

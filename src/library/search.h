@@ -91,6 +91,9 @@ class TrackIndexCache {
                                         std::stop_token stop = {});
   // The index of the file at `path` only when it is in memory already.
   std::shared_ptr<const TrackIndex> Peek(const std::string& path);
+  // Keeps no index; readers that hold one keep theirs. A read that is
+  // stopped before it ends keeps nothing either.
+  void Drop();
 
   struct FileId {
     uint64_t device = 0, inode = 0, size = 0;
@@ -142,6 +145,8 @@ class TrackSearch : public QObject {
   // Reads the index at `index_path` into the cache ahead of the searches,
   // which wait for it on the same thread. Stopped when this goes.
   void Prepare(std::string index_path);
+  // Stops the reads ahead and lets the cached index go.
+  void DropIndex();
   // The newest result, sorted as the list shows it, once finished() came.
   ContentsModel::PreparedRows TakeResult();
   // The index the searches read, to share with other readers.

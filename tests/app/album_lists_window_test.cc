@@ -535,6 +535,22 @@ class AlbumListsWindowTest : public QObject, public testing::WindowFixture {
     QVERIFY(testing::ReadFile(queue) == every);
   }
 
+  void ARefreshLetsTheOldIndexGoUntilTheNewOneIsWritten() {
+    Start();
+    const std::string path = TrackIndexPath("vellumix");
+    const auto& cache = window_->album_lists()->index_cache();
+    QTRY_VERIFY(cache->Peek(path) != nullptr);
+    const std::shared_ptr<const TrackIndex> old_index = cache->Peek(path);
+    QSignalSpy indexed(window_->loader(), &LibraryLoader::trackIndexWritten);
+    window_->RunCommand(kRefresh);
+    // The file is still the old one, but the scan that replaces it does not
+    // run beside a copy of it.
+    QVERIFY(cache->Peek(path) == nullptr);
+    QVERIFY(indexed.wait(5000));
+    QTRY_VERIFY(cache->Peek(path) != nullptr);
+    QVERIFY(cache->Peek(path) != old_index);
+  }
+
   void RandomTracksDrawFromTheIndex() {
     Write(*store_, "Enqueue", 1);
     Start();
