@@ -3,17 +3,40 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <utility>
 
 #include "common/parallel_parts.h"
 
 namespace vellumix {
+namespace {
+
+// The roots' texts, by position; translated when shown.
+constexpr const char* kRootTexts[] = {
+    QT_TRANSLATE_NOOP("vellumix::AlbumTreeModel", "Favorites"),
+    QT_TRANSLATE_NOOP("vellumix::AlbumTreeModel", "Latest"),
+    QT_TRANSLATE_NOOP("vellumix::AlbumTreeModel", "Music"),
+};
+
+// Copies `text` into `texts` at `*at`, which moves past it; where the text
+// went and its size.
+std::pair<uint32_t, uint32_t> PutText(const std::string& text,
+                                      std::string* texts, size_t* at) {
+  std::copy(text.begin(), text.end(),
+            texts->begin() + static_cast<std::ptrdiff_t>(*at));
+  return {static_cast<uint32_t>(std::exchange(*at, *at + text.size())),
+          static_cast<uint32_t>(text.size())};
+}
+
+}  // namespace
 
 AlbumTreeModel::AlbumTreeModel(QObject* parent) : QAbstractItemModel(parent) {}
 
 void AlbumTreeModel::Clear() {
   beginResetModel();
-  nodes_.clear();
-  album_nodes_.clear();
+  // Given back now, not when the next tree comes.
+  nodes_ = {};
+  album_nodes_ = {};
+  texts_ = {};
   endResetModel();
 }
 
@@ -25,6 +48,7 @@ void AlbumTreeModel::Build(TreeNodes nodes) {
   beginResetModel();
   nodes_ = std::move(nodes.nodes_);
   album_nodes_ = std::move(nodes.album_nodes_);
+  texts_ = std::move(nodes.texts_);
   endResetModel();
 }
 
@@ -36,19 +60,25 @@ AlbumTreeModel::TreeNodes AlbumTreeModel::MakeNodes(
   const int first_artist = 3;
   // Where each artist's albums begin: the artists' parts are then filled at
   // once, each in its own place.
+  // So are their texts, each artist's followed by its albums'.
   std::vector<int> first_album(artists.size());
+  std::vector<size_t> first_text(artists.size());
   int next = first_artist + artist_count;
+  size_t text_size = 0;
   for (size_t a = 0; a < artists.size(); ++a) {
     first_album[a] = next;
     next += static_cast<int>(artists[a].albums.size());
+    first_text[a] = text_size;
+    text_size += artists[a].text.size();
+    for (const TreeAlbumNode& album : artists[a].albums) {
+      text_size += album.text.size();
+    }
   }
+  tree.texts_.resize(text_size);
   nodes.reserve(static_cast<size_t>(next));
-  nodes.push_back({QT_TRANSLATE_NOOP("vellumix::AlbumTreeModel", "Favorites"),
-                   0, -1, 0, 0, 0, Kind::kFavorites});
-  nodes.push_back({QT_TRANSLATE_NOOP("vellumix::AlbumTreeModel", "Latest"), 0,
-                   -1, 1, 0, 0, Kind::kLatest});
-  nodes.push_back({QT_TRANSLATE_NOOP("vellumix::AlbumTreeModel", "Music"), 0,
-                   -1, 2, first_artist, artist_count, Kind::kMusic});
+  nodes.push_back({0, 0, 0, -1, 0, 0, 0, Kind::kFavorites});
+  nodes.push_back({0, 0, 0, -1, 1, 0, 0, Kind::kLatest});
+  nodes.push_back({0, 0, 0, -1, 2, first_artist, artist_count, Kind::kMusic});
   nodes.resize(static_cast<size_t>(next));
   tree.album_nodes_.assign(static_cast<size_t>(store_rows), -1);
   // Parts of about equal numbers of albums; an artist goes with the part
@@ -66,10 +96,14 @@ AlbumTreeModel::TreeNodes AlbumTreeModel::MakeNodes(
         const size_t to = last == static_cast<size_t>(albums) ? artists.size()
                                                               : artist_at(last);
         for (size_t a = from; a < to; ++a) {
-          TreeArtistNode& artist = artists[a];
+          const TreeArtistNode& artist = artists[a];
           const int artist_node = first_artist + static_cast<int>(a);
+          size_t text_at = first_text[a];
+          const auto [name_at, name_size] =
+              PutText(artist.text, &tree.texts_, &text_at);
           nodes[static_cast<size_t>(artist_node)] = {
-              std::move(artist.text),
+              name_at,
+              name_size,
               artist.first_row,
               2,
               static_cast<int>(a),
@@ -78,11 +112,13 @@ AlbumTreeModel::TreeNodes AlbumTreeModel::MakeNodes(
               Kind::kArtist};
           int at = first_album[a];
           int position = 0;
-          for (TreeAlbumNode& album : artist.albums) {
+          for (const TreeAlbumNode& album : artist.albums) {
             tree.album_nodes_[static_cast<size_t>(album.row)] = at;
+            const auto [album_at, album_size] =
+                PutText(album.text, &tree.texts_, &text_at);
             nodes[static_cast<size_t>(at++)] = {
-                std::move(album.text), album.row, artist_node, position++, 0, 0,
-                Kind::kAlbum};
+                album_at,   album_size, album.row, artist_node,
+                position++, 0,          0,         Kind::kAlbum};
           }
         }
       });
@@ -173,10 +209,10 @@ QVariant AlbumTreeModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
       if (node->parent < 0) {  // the three roots are the program's own words
         return QCoreApplication::translate("vellumix::AlbumTreeModel",
-                                           node->text.c_str());
+                                           kRootTexts[node->position]);
       }
-      return QString::fromUtf8(node->text.data(),
-                               static_cast<qsizetype>(node->text.size()));
+      return QString::fromUtf8(texts_.data() + node->text_at,
+                               static_cast<qsizetype>(node->text_size));
     case Qt::DecorationRole:
       return icons_[std::min(static_cast<int>(node->kind), 3)];
     case kStoreRowRole:

@@ -6,6 +6,7 @@
 #define VELLUMIX_LIBRARY_ALBUM_TREE_MODEL_H_
 
 #include <QAbstractItemModel>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,12 @@ class AlbumTreeModel : public QAbstractItemModel {
   enum class Kind { kFavorites, kLatest, kMusic, kArtist, kAlbum };
 
  private:
+  // A node's text lies in its tree's one block of texts: a library's
+  // worth of small strings would each be an allocation, spread over the
+  // heaps of the threads that planned them and freed a Refresh later.
   struct Node {
-    std::string text;
+    uint32_t text_at;
+    uint32_t text_size;
     int store_row;
     int parent;    // -1 for a root
     int position;  // among its siblings
@@ -40,6 +45,7 @@ class AlbumTreeModel : public QAbstractItemModel {
     friend class AlbumTreeModel;
     std::vector<Node> nodes_;
     std::vector<int> album_nodes_;
+    std::string texts_;
   };
   // Any thread.
   static TreeNodes MakeNodes(std::vector<TreeArtistNode> artists,
@@ -90,6 +96,7 @@ class AlbumTreeModel : public QAbstractItemModel {
 
   std::vector<Node> nodes_;
   std::vector<int> album_nodes_;  // store row -> node
+  std::string texts_;             // the artists' and albums' texts
   QVariant icons_[4];
 };
 
