@@ -122,6 +122,14 @@ TrackIndex::TrackIndex(std::string bytes, const SearchLowering& lowering,
   // Offsets are 32-bit: an index beyond 4 GiB is read up to there.
   if (bytes_.size() > UINT32_MAX) bytes_.resize(UINT32_MAX);
   const size_t size = bytes_.size();
+  // Each line ends at a CR: the tables get their size at once, rather than
+  // doubling four times over with a copy beside each.
+  const size_t lines =
+      static_cast<size_t>(std::count(bytes_.begin(), bytes_.end(), '\r')) + 1;
+  starts_.reserve(lines);
+  ends_.reserve(lines);
+  album_of_.reserve(lines);
+  lowered_starts_.reserve(lines);
   lowered_.resize(size + 1);
   size_t lowered_size = 0;
   size_t at = 0;
@@ -159,7 +167,11 @@ TrackIndex::TrackIndex(std::string bytes, const SearchLowering& lowering,
     at = end + 2;                     // the LF after the CR
   }
   lowered_.resize(lowered_size);
-  lowered_.shrink_to_fit();
+  // ASCII lines leave a byte a line unused: not worth a second copy of the
+  // whole beside the first while it is made.
+  if (lowered_.capacity() - lowered_size > lowered_size / 8) {
+    lowered_.shrink_to_fit();
+  }
 }
 
 std::string_view TrackIndex::Line(size_t i) const {
