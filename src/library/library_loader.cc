@@ -283,22 +283,24 @@ void LibraryLoader::StartIndexWriter(std::future<std::vector<AlbumRef>> order,
         tracks->Prepare();
         std::optional<std::vector<AlbumRef>> records =
             AwaitOrder(&order, either.get_token());
+        // The old index's blocks are freed once the new one is announced.
+        ReplacedFile old_index;
+        bool written = false;
         if (records) {
-          // The old index's blocks are freed once the new one is announced.
-          ReplacedFile old_index;
-          const bool written = WriteTrackIndex(
+          written = WriteTrackIndex(
               TrackIndexSnapshot(std::move(*records), tracks.get()), path,
               either.get_token(), &old_index);
-          if (!either.stop_requested()) {
-            QMetaObject::invokeMethod(
-                this, [this, written] { Q_EMIT trackIndexWritten(written); },
-                Qt::QueuedConnection);
-          }
         }
         // The scan's track lines are the largest thing a load leaves behind;
-        // their pages go back to the system, not to a heap that keeps them.
+        // their pages go back to the system, not to a heap that keeps them,
+        // and before the announcement has the new index read beside them.
         tracks.reset();
         malloc_trim(0);
+        if (records && !either.stop_requested()) {
+          QMetaObject::invokeMethod(
+              this, [this, written] { Q_EMIT trackIndexWritten(written); },
+              Qt::QueuedConnection);
+        }
       });
 }
 
