@@ -372,8 +372,10 @@ void ReportMemory(const char* self, int refreshes) {
       "MB (heap %.1f MB in use, %.1f MB free)\n",
       Megabytes(rows[0][1]), Megabytes(rows[0][2]), Megabytes(rows[0][3]),
       Megabytes(rows[0][4]));
-  std::printf("  per album over empty %8.0f B resident, peak %.0f B\n",
-              per_album(rows[0][1]), per_album(rows[0][2]));
+  std::printf(
+      "  per album over empty %8.0f B resident, peak %.0f B   ratio %.2f\n",
+      per_album(rows[0][1]), per_album(rows[0][2]),
+      per_album(rows[0][2]) / std::max(1.0, per_album(rows[0][1])));
   std::printf(
       "  peak / resident      %8.2f   (goal at most 1.40)\n",
       static_cast<double>(rows[0][2]) / static_cast<double>(rows[0][1]));
