@@ -438,7 +438,7 @@ std::shared_ptr<const TrackIndex> TrackIndexCache::Get(const std::string& path,
 }
 
 void TrackIndexCache::Drop() {
-  std::shared_ptr<const TrackIndex> dropped;
+  std::shared_ptr<const TrackIndex> dropped;  // freed once the lock is let go
   std::lock_guard lock(mutex_);
   dropped = std::move(index_);
   id_ = {};
