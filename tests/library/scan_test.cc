@@ -16,6 +16,7 @@
 #include <tuple>
 
 #include "common/clock.h"
+#include "common/path.h"
 #include "library/album_tree.h"
 #include "library/library_files.h"
 #include "library/library_loader.h"
@@ -112,6 +113,7 @@ struct Outcome {
   std::vector<std::string> rows;
   std::vector<std::string> tree;
   std::string index;
+  std::string cache;  // the album cache written from the store
   bool operator==(const Outcome&) const = default;
 };
 
@@ -152,6 +154,8 @@ Outcome ScanEverything(const std::string& root, const ScanSettings& settings,
   WriteTrackIndex(TrackIndexSnapshot(store, &tracks), index_path,
                   std::stop_token());
   outcome.index = testing::ReadFile(index_path);
+  WriteAlbumCache(store, index_path + ".002");
+  outcome.cache = testing::ReadFile(index_path + ".002");
   return outcome;
 }
 
@@ -182,7 +186,700 @@ Outcome LoadEverything(const std::string& root, const ScanSettings& settings,
   if (indexed.count() > 0 || indexed.wait(20000)) {
     outcome.index = testing::ReadFile(index_path);
   }
+  WriteAlbumCache(store, index_path + ".002");
+  outcome.cache = testing::ReadFile(index_path + ".002");
   return outcome;
+}
+
+// A collection whose names and masks take every path of the matching and
+// naming: bytes that are not UTF-8, letters beyond ASCII, extensions in
+// any case, a name that is only an extension, a mask with a wildcard,
+// separators inside folder names, line breaks, special folders at depth.
+std::string MakeTrickyCollection(const testing::TestHome& home) {
+  const char* const files[] = {
+      "t/Zebra/Album One/01 - A.mp3",
+      "t/Zebra/Album One/02 - B.MP3",
+      "t/Zebra/Album One/03.Mp3",
+      "t/Zebra/Album One/cover.jpg",
+      "t/Zebra/Album One/notes.mp3.txt",
+      "t/zebra/lower case/x.FLAC",
+      "t/zebra/lower case/y.flac",
+      "t/\xc3\x9cn\xc3\xaf"
+      "code/\xc3\x85lbum/01 \xc3\xa9t\xc3\xa9.ogg",
+      "t/Caf\xe9/Disc/01 \xff.mp3",
+      "t/Caf\xe8/Disc/01.mp3",
+      "t/\xff\xfe odd/Inner/track.wma",
+      "t/The Band/Hits : Live/01.opus",
+      "t/The Band/Hits - Studio/01.opus",
+      "t/the band/b-sides/01.opus",
+      "t/# OST/Heat/01.mp3",
+      "t/# OST/Sub/Deeper/x.FLAC",
+      "t/# OST/# Various/Inner/y.mp3",
+      "t/Mixed/Both/a.flac",
+      "t/Mixed/Both/b.mp3",
+      "t/Mixed/Both/c.M4A",
+      "t/Deep/A/B/C/D/Album/01.m4a",
+      "t/Deep/A/B/C/D/Album/CD2/02.m4a",
+      "t/Dots/Album/.mp3",
+      "t/Dots/.hidden/Album/01.mp3",
+      "t/Waves/Take/01.wav",
+      "t/Waves/Take/02.WAV",
+      "t/Waves/Take/03.wmv",
+      "t/Waves/Take/wav",
+      "t/Breaks/Album/line\nbreak.mp3",
+      "t/Breaks/Album/01 - fine.mp3",
+      "t/Breaks/New\nLine/01.mp3",
+      "t/Back\\slash/Album\\1/01.mp3",
+      "t/Fifteen chars!/Sixteen chars!!/012345678901234.mp3",
+      "t/Fifteen chars!/Sixteen chars!!/0123456789012345.mp3",
+      "t/Extras/Weird/readme.txt",
+  };
+  for (const char* file : files) home.MakeFile(file);
+  home.MakeFolder("t/Extras/Weird/Bonus.MP3");  // a folder named like a track
+  for (int i = 0; i < 9; ++i) {
+    home.MakeFile("t/Many/Artist " + std::to_string(i % 3) + "/" +
+                  std::to_string(1990 + i) + " - Record/" + std::to_string(i) +
+                  ".mp3");
+  }
+  return home.Path("t");
+}
+
+// What the program has always made of MakeTrickyCollection, as Comparable
+// shows it, in the C locale.
+std::string TrickyOutcomeInC() {
+  return "rows:\n"
+         "# OST : # OST - Heat @ <root>/# OST/Heat\n"
+         "# OST : # Various - Inner @ <root>/# OST/# Various/Inner\n"
+         "# OST : Sub - Deeper @ <root>/# OST/Sub/Deeper\n"
+         "Artist 0 - 1990 - Record @ <root>/Many/Artist 0/1990 - Record\n"
+         "Artist 0 - 1993 - Record @ <root>/Many/Artist 0/1993 - Record\n"
+         "Artist 0 - 1996 - Record @ <root>/Many/Artist 0/1996 - Record\n"
+         "Artist 1 - 1991 - Record @ <root>/Many/Artist 1/1991 - Record\n"
+         "Artist 1 - 1994 - Record @ <root>/Many/Artist 1/1994 - Record\n"
+         "Artist 1 - 1997 - Record @ <root>/Many/Artist 1/1997 - Record\n"
+         "Artist 2 - 1992 - Record @ <root>/Many/Artist 2/1992 - Record\n"
+         "Artist 2 - 1995 - Record @ <root>/Many/Artist 2/1995 - Record\n"
+         "Artist 2 - 1998 - Record @ <root>/Many/Artist 2/1998 - Record\n"
+         "Back\\slash - Album\\1 @ <root>/Back\\slash/Album\\1\n"
+         "Breaks - Album @ <root>/Breaks/Album\n"
+         "Breaks - New\n"
+         "Line @ <root>/Breaks/New\n"
+         "Line\n"
+         "Caf\xe8 - Disc @ <root>/Caf\xe8/Disc\n"
+         "Caf\xe9 - Disc @ <root>/Caf\xe9/Disc\n"
+         "D - Album @ <root>/Deep/A/B/C/D/Album\n"
+         "Dots - Album @ <root>/Dots/Album\n"
+         "Extras - Weird @ <root>/Extras/Weird\n"
+         "Fifteen chars! - Sixteen chars!! @ <root>/Fifteen chars!/Sixteen "
+         "chars!!\n"
+         "Mixed - Both @ <root>/Mixed/Both\n"
+         "the band - b-sides @ <root>/the band/b-sides\n"
+         "The Band - Hits - Studio @ <root>/The Band/Hits - Studio\n"
+         "The Band - Hits : Live @ <root>/The Band/Hits : Live\n"
+         "Waves - Take @ <root>/Waves/Take\n"
+         "Zebra - Album One @ <root>/Zebra/Album One\n"
+         "zebra - lower case @ <root>/zebra/lower case\n"
+         "\xc3\x9cn\xc3\xaf"
+         "code - \xc3\x85lbum @ <root>/\xc3\x9cn\xc3\xaf"
+         "code/\xc3\x85lbum\n"
+         "\xff\xfe odd - Inner @ <root>/\xff\xfe odd/Inner\n"
+         "tree:\n"
+         "# OST\n"
+         "  # OST - Heat 0\n"
+         "  # Various - Inner 1\n"
+         "  Sub - Deeper 2\n"
+         "Artist 0\n"
+         "  1990 - Record 3\n"
+         "  1993 - Record 4\n"
+         "  1996 - Record 5\n"
+         "Artist 1\n"
+         "  1991 - Record 6\n"
+         "  1994 - Record 7\n"
+         "  1997 - Record 8\n"
+         "Artist 2\n"
+         "  1992 - Record 9\n"
+         "  1995 - Record 10\n"
+         "  1998 - Record 11\n"
+         "Back\\slash\n"
+         "  Album\\1 12\n"
+         "Breaks\n"
+         "  Album 13\n"
+         "  New\n"
+         "Line 14\n"
+         "Caf\xef\xbf\xbd\n"
+         "  Disc 15\n"
+         "Caf\xef\xbf\xbd\n"
+         "  Disc 16\n"
+         "D\n"
+         "  Album 17\n"
+         "Dots\n"
+         "  Album 18\n"
+         "Extras\n"
+         "  Weird 19\n"
+         "Fifteen chars!\n"
+         "  Sixteen chars!! 20\n"
+         "Mixed\n"
+         "  Both 21\n"
+         "the band\n"
+         "  b-sides 22\n"
+         "  Hits - Studio 23\n"
+         "The Band - Hits\n"
+         "  Live 24\n"
+         "Waves\n"
+         "  Take 25\n"
+         "Zebra\n"
+         "  Album One 26\n"
+         "  lower case 27\n"
+         "\xc3\x9cn\xc3\xaf"
+         "code\n"
+         "  \xc3\x85lbum 28\n"
+         "\xef\xbf\xbd\xef\xbf\xbd odd\n"
+         "  Inner 29\n"
+         "cache:\n"
+         "# OST : # OST - Heat|\n"
+         "<root>/# OST/Heat|\n"
+         "0|\n"
+         "<time>|\n"
+         "# OST : # Various - Inner|\n"
+         "<root>/# OST/# Various/Inner|\n"
+         "0|\n"
+         "<time>|\n"
+         "# OST : Sub - Deeper|\n"
+         "<root>/# OST/Sub/Deeper|\n"
+         "1|\n"
+         "<time>|\n"
+         "Artist 0 - 1990 - Record|\n"
+         "<root>/Many/Artist 0/1990 - Record|\n"
+         "0|\n"
+         "<time>|\n"
+         "Artist 0 - 1993 - Record|\n"
+         "<root>/Many/Artist 0/1993 - Record|\n"
+         "0|\n"
+         "<time>|\n"
+         "Artist 0 - 1996 - Record|\n"
+         "<root>/Many/Artist 0/1996 - Record|\n"
+         "0|\n"
+         "<time>|\n"
+         "Artist 1 - 1991 - Record|\n"
+         "<root>/Many/Artist 1/1991 - Record|\n"
+         "0|\n"
+         "<time>|\n"
+         "Artist 1 - 1994 - Record|\n"
+         "<root>/Many/Artist 1/1994 - Record|\n"
+         "0|\n"
+         "<time>|\n"
+         "Artist 1 - 1997 - Record|\n"
+         "<root>/Many/Artist 1/1997 - Record|\n"
+         "0|\n"
+         "<time>|\n"
+         "Artist 2 - 1992 - Record|\n"
+         "<root>/Many/Artist 2/1992 - Record|\n"
+         "0|\n"
+         "<time>|\n"
+         "Artist 2 - 1995 - Record|\n"
+         "<root>/Many/Artist 2/1995 - Record|\n"
+         "0|\n"
+         "<time>|\n"
+         "Artist 2 - 1998 - Record|\n"
+         "<root>/Many/Artist 2/1998 - Record|\n"
+         "0|\n"
+         "<time>|\n"
+         "Back\\slash - Album\\1|\n"
+         "<root>/Back\\slash/Album\\1|\n"
+         "0|\n"
+         "<time>|\n"
+         "Breaks - Album|\n"
+         "<root>/Breaks/Album|\n"
+         "0|\n"
+         "<time>|\n"
+         "Caf\xe8 - Disc|\n"
+         "<root>/Caf\xe8/Disc|\n"
+         "0|\n"
+         "<time>|\n"
+         "Caf\xe9 - Disc|\n"
+         "<root>/Caf\xe9/Disc|\n"
+         "0|\n"
+         "<time>|\n"
+         "D - Album|\n"
+         "<root>/Deep/A/B/C/D/Album|\n"
+         "5|\n"
+         "<time>|\n"
+         "Dots - Album|\n"
+         "<root>/Dots/Album|\n"
+         "0|\n"
+         "<time>|\n"
+         "Extras - Weird|\n"
+         "<root>/Extras/Weird|\n"
+         "0|\n"
+         "<time>|\n"
+         "Fifteen chars! - Sixteen chars!!|\n"
+         "<root>/Fifteen chars!/Sixteen chars!!|\n"
+         "0|\n"
+         "<time>|\n"
+         "Mixed - Both|\n"
+         "<root>/Mixed/Both|\n"
+         "0|\n"
+         "<time>|\n"
+         "the band - b-sides|\n"
+         "<root>/the band/b-sides|\n"
+         "4|\n"
+         "<time>|\n"
+         "The Band - Hits - Studio|\n"
+         "<root>/The Band/Hits - Studio|\n"
+         "4|\n"
+         "<time>|\n"
+         "The Band - Hits : Live|\n"
+         "<root>/The Band/Hits : Live|\n"
+         "4|\n"
+         "<time>|\n"
+         "Waves - Take|\n"
+         "<root>/Waves/Take|\n"
+         "6|\n"
+         "<time>|\n"
+         "Zebra - Album One|\n"
+         "<root>/Zebra/Album One|\n"
+         "0|\n"
+         "<time>|\n"
+         "zebra - lower case|\n"
+         "<root>/zebra/lower case|\n"
+         "1|\n"
+         "<time>|\n"
+         "\xc3\x9cn\xc3\xaf"
+         "code - \xc3\x85lbum|\n"
+         "<root>/\xc3\x9cn\xc3\xaf"
+         "code/\xc3\x85lbum|\n"
+         "2|\n"
+         "<time>|\n"
+         "\xff\xfe odd - Inner|\n"
+         "<root>/\xff\xfe odd/Inner|\n"
+         "3|\n"
+         "<time>|\n"
+         "index:\n"
+         "<root>/# OST/Heat|\n"
+         "  01.mp3|\n"
+         "<root>/# OST/# Various/Inner|\n"
+         "  y.mp3|\n"
+         "<root>/# OST/Sub/Deeper|\n"
+         "  x.FLAC|\n"
+         "<root>/Many/Artist 0/1990 - Record|\n"
+         "  0.mp3|\n"
+         "<root>/Many/Artist 0/1993 - Record|\n"
+         "  3.mp3|\n"
+         "<root>/Many/Artist 0/1996 - Record|\n"
+         "  6.mp3|\n"
+         "<root>/Many/Artist 1/1991 - Record|\n"
+         "  1.mp3|\n"
+         "<root>/Many/Artist 1/1994 - Record|\n"
+         "  4.mp3|\n"
+         "<root>/Many/Artist 1/1997 - Record|\n"
+         "  7.mp3|\n"
+         "<root>/Many/Artist 2/1992 - Record|\n"
+         "  2.mp3|\n"
+         "<root>/Many/Artist 2/1995 - Record|\n"
+         "  5.mp3|\n"
+         "<root>/Many/Artist 2/1998 - Record|\n"
+         "  8.mp3|\n"
+         "<root>/Back\\slash/Album\\1|\n"
+         "  01.mp3|\n"
+         "<root>/Breaks/Album|\n"
+         "  01 - fine.mp3|\n"
+         "<root>/Caf\xe8/Disc|\n"
+         "  01.mp3|\n"
+         "<root>/Caf\xe9/Disc|\n"
+         "  01 \xff.mp3|\n"
+         "<root>/Deep/A/B/C/D/Album|\n"
+         "  01.m4a|\n"
+         "<root>/Dots/Album|\n"
+         "  .mp3|\n"
+         "<root>/Extras/Weird|\n"
+         "  Bonus.MP3|\n"
+         "<root>/Fifteen chars!/Sixteen chars!!|\n"
+         "  012345678901234.mp3|\n"
+         "  0123456789012345.mp3|\n"
+         "<root>/Mixed/Both|\n"
+         "  b.mp3|\n"
+         "<root>/the band/b-sides|\n"
+         "  01.opus|\n"
+         "<root>/The Band/Hits - Studio|\n"
+         "  01.opus|\n"
+         "<root>/The Band/Hits : Live|\n"
+         "  01.opus|\n"
+         "<root>/Waves/Take|\n"
+         "  01.wav|\n"
+         "  02.WAV|\n"
+         "  03.wmv|\n"
+         "<root>/Zebra/Album One|\n"
+         "  01 - A.mp3|\n"
+         "  02 - B.MP3|\n"
+         "  03.Mp3|\n"
+         "<root>/zebra/lower case|\n"
+         "  x.FLAC|\n"
+         "  y.flac|\n"
+         "<root>/\xc3\x9cn\xc3\xaf"
+         "code/\xc3\x85lbum|\n"
+         "  01 \xc3\xa9t\xc3\xa9.ogg|\n"
+         "<root>/\xff\xfe odd/Inner|\n"
+         "  track.wma|\n";
+}
+
+// The same in the English locale of the United States.
+std::string TrickyOutcomeInEnglish() {
+  return "rows:\n"
+         "# OST : # OST - Heat @ <root>/# OST/Heat\n"
+         "# OST : # Various - Inner @ <root>/# OST/# Various/Inner\n"
+         "# OST : Sub - Deeper @ <root>/# OST/Sub/Deeper\n"
+         "Artist 0 - 1990 - Record @ <root>/Many/Artist 0/1990 - Record\n"
+         "Artist 0 - 1993 - Record @ <root>/Many/Artist 0/1993 - Record\n"
+         "Artist 0 - 1996 - Record @ <root>/Many/Artist 0/1996 - Record\n"
+         "Artist 1 - 1991 - Record @ <root>/Many/Artist 1/1991 - Record\n"
+         "Artist 1 - 1994 - Record @ <root>/Many/Artist 1/1994 - Record\n"
+         "Artist 1 - 1997 - Record @ <root>/Many/Artist 1/1997 - Record\n"
+         "Artist 2 - 1992 - Record @ <root>/Many/Artist 2/1992 - Record\n"
+         "Artist 2 - 1995 - Record @ <root>/Many/Artist 2/1995 - Record\n"
+         "Artist 2 - 1998 - Record @ <root>/Many/Artist 2/1998 - Record\n"
+         "Back\\slash - Album\\1 @ <root>/Back\\slash/Album\\1\n"
+         "Breaks - Album @ <root>/Breaks/Album\n"
+         "Breaks - New\n"
+         "Line @ <root>/Breaks/New\n"
+         "Line\n"
+         "Caf\xe8 - Disc @ <root>/Caf\xe8/Disc\n"
+         "Caf\xe9 - Disc @ <root>/Caf\xe9/Disc\n"
+         "D - Album @ <root>/Deep/A/B/C/D/Album\n"
+         "Dots - Album @ <root>/Dots/Album\n"
+         "Extras - Weird @ <root>/Extras/Weird\n"
+         "Fifteen chars! - Sixteen chars!! @ <root>/Fifteen chars!/Sixteen "
+         "chars!!\n"
+         "Mixed - Both @ <root>/Mixed/Both\n"
+         "the band - b-sides @ <root>/the band/b-sides\n"
+         "The Band - Hits - Studio @ <root>/The Band/Hits - Studio\n"
+         "The Band - Hits : Live @ <root>/The Band/Hits : Live\n"
+         "\xc3\x9cn\xc3\xaf"
+         "code - \xc3\x85lbum @ <root>/\xc3\x9cn\xc3\xaf"
+         "code/\xc3\x85lbum\n"
+         "Waves - Take @ <root>/Waves/Take\n"
+         "Zebra - Album One @ <root>/Zebra/Album One\n"
+         "zebra - lower case @ <root>/zebra/lower case\n"
+         "\xff\xfe odd - Inner @ <root>/\xff\xfe odd/Inner\n"
+         "tree:\n"
+         "# OST\n"
+         "  # OST - Heat 0\n"
+         "  # Various - Inner 1\n"
+         "  Sub - Deeper 2\n"
+         "Artist 0\n"
+         "  1990 - Record 3\n"
+         "  1993 - Record 4\n"
+         "  1996 - Record 5\n"
+         "Artist 1\n"
+         "  1991 - Record 6\n"
+         "  1994 - Record 7\n"
+         "  1997 - Record 8\n"
+         "Artist 2\n"
+         "  1992 - Record 9\n"
+         "  1995 - Record 10\n"
+         "  1998 - Record 11\n"
+         "Back\\slash\n"
+         "  Album\\1 12\n"
+         "Breaks\n"
+         "  Album 13\n"
+         "  New\n"
+         "Line 14\n"
+         "Caf\xef\xbf\xbd\n"
+         "  Disc 15\n"
+         "Caf\xef\xbf\xbd\n"
+         "  Disc 16\n"
+         "D\n"
+         "  Album 17\n"
+         "Dots\n"
+         "  Album 18\n"
+         "Extras\n"
+         "  Weird 19\n"
+         "Fifteen chars!\n"
+         "  Sixteen chars!! 20\n"
+         "Mixed\n"
+         "  Both 21\n"
+         "the band\n"
+         "  b-sides 22\n"
+         "  Hits - Studio 23\n"
+         "The Band - Hits\n"
+         "  Live 24\n"
+         "\xc3\x9cn\xc3\xaf"
+         "code\n"
+         "  \xc3\x85lbum 25\n"
+         "Waves\n"
+         "  Take 26\n"
+         "Zebra\n"
+         "  Album One 27\n"
+         "  lower case 28\n"
+         "\xef\xbf\xbd\xef\xbf\xbd odd\n"
+         "  Inner 29\n"
+         "cache:\n"
+         "# OST : # OST - Heat|\n"
+         "<root>/# OST/Heat|\n"
+         "0|\n"
+         "<time>|\n"
+         "# OST : # Various - Inner|\n"
+         "<root>/# OST/# Various/Inner|\n"
+         "0|\n"
+         "<time>|\n"
+         "# OST : Sub - Deeper|\n"
+         "<root>/# OST/Sub/Deeper|\n"
+         "1|\n"
+         "<time>|\n"
+         "Artist 0 - 1990 - Record|\n"
+         "<root>/Many/Artist 0/1990 - Record|\n"
+         "0|\n"
+         "<time>|\n"
+         "Artist 0 - 1993 - Record|\n"
+         "<root>/Many/Artist 0/1993 - Record|\n"
+         "0|\n"
+         "<time>|\n"
+         "Artist 0 - 1996 - Record|\n"
+         "<root>/Many/Artist 0/1996 - Record|\n"
+         "0|\n"
+         "<time>|\n"
+         "Artist 1 - 1991 - Record|\n"
+         "<root>/Many/Artist 1/1991 - Record|\n"
+         "0|\n"
+         "<time>|\n"
+         "Artist 1 - 1994 - Record|\n"
+         "<root>/Many/Artist 1/1994 - Record|\n"
+         "0|\n"
+         "<time>|\n"
+         "Artist 1 - 1997 - Record|\n"
+         "<root>/Many/Artist 1/1997 - Record|\n"
+         "0|\n"
+         "<time>|\n"
+         "Artist 2 - 1992 - Record|\n"
+         "<root>/Many/Artist 2/1992 - Record|\n"
+         "0|\n"
+         "<time>|\n"
+         "Artist 2 - 1995 - Record|\n"
+         "<root>/Many/Artist 2/1995 - Record|\n"
+         "0|\n"
+         "<time>|\n"
+         "Artist 2 - 1998 - Record|\n"
+         "<root>/Many/Artist 2/1998 - Record|\n"
+         "0|\n"
+         "<time>|\n"
+         "Back\\slash - Album\\1|\n"
+         "<root>/Back\\slash/Album\\1|\n"
+         "0|\n"
+         "<time>|\n"
+         "Breaks - Album|\n"
+         "<root>/Breaks/Album|\n"
+         "0|\n"
+         "<time>|\n"
+         "Caf\xe8 - Disc|\n"
+         "<root>/Caf\xe8/Disc|\n"
+         "0|\n"
+         "<time>|\n"
+         "Caf\xe9 - Disc|\n"
+         "<root>/Caf\xe9/Disc|\n"
+         "0|\n"
+         "<time>|\n"
+         "D - Album|\n"
+         "<root>/Deep/A/B/C/D/Album|\n"
+         "5|\n"
+         "<time>|\n"
+         "Dots - Album|\n"
+         "<root>/Dots/Album|\n"
+         "0|\n"
+         "<time>|\n"
+         "Extras - Weird|\n"
+         "<root>/Extras/Weird|\n"
+         "0|\n"
+         "<time>|\n"
+         "Fifteen chars! - Sixteen chars!!|\n"
+         "<root>/Fifteen chars!/Sixteen chars!!|\n"
+         "0|\n"
+         "<time>|\n"
+         "Mixed - Both|\n"
+         "<root>/Mixed/Both|\n"
+         "0|\n"
+         "<time>|\n"
+         "the band - b-sides|\n"
+         "<root>/the band/b-sides|\n"
+         "4|\n"
+         "<time>|\n"
+         "The Band - Hits - Studio|\n"
+         "<root>/The Band/Hits - Studio|\n"
+         "4|\n"
+         "<time>|\n"
+         "The Band - Hits : Live|\n"
+         "<root>/The Band/Hits : Live|\n"
+         "4|\n"
+         "<time>|\n"
+         "\xc3\x9cn\xc3\xaf"
+         "code - \xc3\x85lbum|\n"
+         "<root>/\xc3\x9cn\xc3\xaf"
+         "code/\xc3\x85lbum|\n"
+         "2|\n"
+         "<time>|\n"
+         "Waves - Take|\n"
+         "<root>/Waves/Take|\n"
+         "6|\n"
+         "<time>|\n"
+         "Zebra - Album One|\n"
+         "<root>/Zebra/Album One|\n"
+         "0|\n"
+         "<time>|\n"
+         "zebra - lower case|\n"
+         "<root>/zebra/lower case|\n"
+         "1|\n"
+         "<time>|\n"
+         "\xff\xfe odd - Inner|\n"
+         "<root>/\xff\xfe odd/Inner|\n"
+         "3|\n"
+         "<time>|\n"
+         "index:\n"
+         "<root>/# OST/Heat|\n"
+         "  01.mp3|\n"
+         "<root>/# OST/# Various/Inner|\n"
+         "  y.mp3|\n"
+         "<root>/# OST/Sub/Deeper|\n"
+         "  x.FLAC|\n"
+         "<root>/Many/Artist 0/1990 - Record|\n"
+         "  0.mp3|\n"
+         "<root>/Many/Artist 0/1993 - Record|\n"
+         "  3.mp3|\n"
+         "<root>/Many/Artist 0/1996 - Record|\n"
+         "  6.mp3|\n"
+         "<root>/Many/Artist 1/1991 - Record|\n"
+         "  1.mp3|\n"
+         "<root>/Many/Artist 1/1994 - Record|\n"
+         "  4.mp3|\n"
+         "<root>/Many/Artist 1/1997 - Record|\n"
+         "  7.mp3|\n"
+         "<root>/Many/Artist 2/1992 - Record|\n"
+         "  2.mp3|\n"
+         "<root>/Many/Artist 2/1995 - Record|\n"
+         "  5.mp3|\n"
+         "<root>/Many/Artist 2/1998 - Record|\n"
+         "  8.mp3|\n"
+         "<root>/Back\\slash/Album\\1|\n"
+         "  01.mp3|\n"
+         "<root>/Breaks/Album|\n"
+         "  01 - fine.mp3|\n"
+         "<root>/Caf\xe8/Disc|\n"
+         "  01.mp3|\n"
+         "<root>/Caf\xe9/Disc|\n"
+         "  01 \xff.mp3|\n"
+         "<root>/Deep/A/B/C/D/Album|\n"
+         "  01.m4a|\n"
+         "<root>/Dots/Album|\n"
+         "  .mp3|\n"
+         "<root>/Extras/Weird|\n"
+         "  Bonus.MP3|\n"
+         "<root>/Fifteen chars!/Sixteen chars!!|\n"
+         "  012345678901234.mp3|\n"
+         "  0123456789012345.mp3|\n"
+         "<root>/Mixed/Both|\n"
+         "  b.mp3|\n"
+         "<root>/the band/b-sides|\n"
+         "  01.opus|\n"
+         "<root>/The Band/Hits - Studio|\n"
+         "  01.opus|\n"
+         "<root>/The Band/Hits : Live|\n"
+         "  01.opus|\n"
+         "<root>/\xc3\x9cn\xc3\xaf"
+         "code/\xc3\x85lbum|\n"
+         "  01 \xc3\xa9t\xc3\xa9.ogg|\n"
+         "<root>/Waves/Take|\n"
+         "  01.wav|\n"
+         "  02.WAV|\n"
+         "  03.wmv|\n"
+         "<root>/Zebra/Album One|\n"
+         "  01 - A.mp3|\n"
+         "  02 - B.MP3|\n"
+         "  03.Mp3|\n"
+         "<root>/zebra/lower case|\n"
+         "  x.FLAC|\n"
+         "  y.flac|\n"
+         "<root>/\xff\xfe odd/Inner|\n"
+         "  track.wma|\n";
+}
+
+ScanSettings TrickySettings() {
+  return {{"*.mp3", "*.flac", "*.ogg", "*.wma", "*.opus", "*.m4a", "*.w?v"},
+          {"# OST", "# Various"},
+          1};
+}
+
+// The names of `folder`'s entries that `mask` matches, in listing order.
+std::vector<std::string> ListedMatches(const std::string& folder,
+                                       const std::string& mask) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != ".." && MatchesFindMask(name, mask)) {
+      names.push_back(name);
+    }
+  }
+  closedir(dir);
+  return names;
+}
+
+// What a load made, with what differs between two file systems taken out:
+// the folder times of the album cache are masked, and each album's track
+// lines, once checked against the listing's own order, are sorted.
+std::string Comparable(const Outcome& outcome, const std::string& root,
+                       const ScanSettings& settings) {
+  std::string text = "rows:\n";
+  for (const std::string& row : outcome.rows) text += row + "\n";
+  // As the tree shows them: a planned tree is read back through its model.
+  text += "tree:\n";
+  for (const std::string& line : outcome.tree) {
+    text += QString::fromStdString(line).toStdString() + "\n";
+  }
+  text += "cache:\n";
+  size_t line_number = 0;
+  for (size_t at = 0; at < outcome.cache.size(); ++line_number) {
+    const size_t end = outcome.cache.find("\r\n", at);
+    if (end == std::string::npos) return text + "<no CR LF at the end>";
+    text += line_number % 4 == 3 ? std::string("<time>")
+                                 : outcome.cache.substr(at, end - at);
+    text += "|\n";
+    at = end + 2;
+  }
+  text += "index:\n";
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < outcome.index.size();) {
+    const size_t end = outcome.index.find("\r\n", at);
+    if (end == std::string::npos) return text + "<no CR LF at the end>";
+    lines.push_back(outcome.index.substr(at, end - at));
+    at = end + 2;
+  }
+  // Each album line with its track lines; the album's mask is its cache
+  // record's, found by the folder.
+  for (size_t i = 0; i < lines.size();) {
+    const std::string folder = lines[i++];
+    std::vector<std::string> tracks;
+    while (i < lines.size() && lines[i].starts_with('\\')) {
+      tracks.push_back(lines[i++].substr(1));
+    }
+    const size_t record = outcome.cache.find("\r\n" + folder + "\r\n");
+    std::string mask = "?";
+    if (record != std::string::npos) {
+      const size_t number = record + folder.size() + 4;
+      mask = settings.formats.at(static_cast<size_t>(std::stoi(
+          outcome.cache.substr(number, outcome.cache.find('\r', number)))));
+    }
+    std::vector<std::string> listed = ListedMatches(folder, mask);
+    std::erase_if(listed, [](const std::string& name) {
+      return name.find_first_of("\r\n") != std::string::npos;
+    });
+    if (tracks != listed) text += "<not in listing order> ";
+    std::sort(tracks.begin(), tracks.end());
+    text += folder + "|\n";
+    for (const std::string& track : tracks) text += "  " + track + "|\n";
+  }
+  for (size_t at = text.find(root); at != std::string::npos;
+       at = text.find(root, at)) {
+    text.replace(at, root.size(), "<root>");
+  }
+  return text;
 }
 
 }  // namespace
@@ -445,6 +1142,7 @@ class ScanTest : public QObject {
         QCOMPARE(many.rows, one.rows);
         QCOMPARE(many.tree, one.tree);
         QCOMPARE(many.index, one.index);
+        QCOMPARE(many.cache, one.cache);
       }
     }
     for (bool drawn : {true, false}) {
@@ -455,6 +1153,43 @@ class ScanTest : public QObject {
       QCOMPARE(loaded.rows, one.rows);
       QCOMPARE(loaded.tree, one.tree);
       QCOMPARE(loaded.index, one.index);
+      QCOMPARE(loaded.cache, one.cache);
+    }
+  }
+
+  void LoadsOfATrickyCollectionKeepTheirBytes_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<std::string>("expected");
+    QTest::newRow("C") << QLocale::c() << TrickyOutcomeInC();
+    QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates)
+                           << TrickyOutcomeInEnglish();
+  }
+
+  // The rows, the tree, the album cache and the track index of a tricky
+  // collection are exactly these, however the load runs.
+  void LoadsOfATrickyCollectionKeepTheirBytes() {
+    QFETCH(QLocale, locale);
+    QFETCH(std::string, expected);
+    const QLocale before;
+    QLocale::setDefault(locale);
+    const std::string root = MakeTrickyCollection(*home_);
+    const ScanSettings settings = TrickySettings();
+    std::vector<std::pair<std::string, Outcome>> outcomes;
+    for (int threads : {1, 8}) {
+      outcomes.emplace_back(
+          std::to_string(threads) + " threads",
+          ScanEverything(root, settings, threads, home_->Path("scan.001")));
+    }
+    for (bool drawn : {true, false}) {
+      outcomes.emplace_back(
+          drawn ? "loaded, drawn" : "loaded",
+          LoadEverything(root, settings, drawn, home_->Path("load.001")));
+    }
+    QLocale::setDefault(before);
+    for (const auto& [how, outcome] : outcomes) {
+      const std::string got = Comparable(outcome, root, settings);
+      if (got != expected) qWarning("%s:\n%s", how.c_str(), got.c_str());
+      QCOMPARE(got, expected);
     }
   }
 
