@@ -96,8 +96,17 @@ TextOrder::TextOrder()
 }
 
 QCollatorSortKey TextOrder::Key(std::string_view text) const {
-  if (fold_case_) return collator_.sortKey(Ordered(text).toCaseFolded());
-  return collator_.sortKey(Shown(text));
+  if (!fold_case_) return collator_.sortKey(Shown(text));
+  if (IsAscii(text)) {
+    // The common case, made at once: folding changes only A to Z in ASCII.
+    QString folded(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
+    QChar* const out = folded.data();
+    for (size_t i = 0; i < text.size(); ++i) {
+      out[i] = QLatin1Char(FoldAscii(text[i]));
+    }
+    return collator_.sortKey(folded);
+  }
+  return collator_.sortKey(Ordered(text).toCaseFolded());
 }
 
 int TextOrder::Compare(std::string_view a, std::string_view b) const {
