@@ -93,44 +93,81 @@ bool Listing::Read(int fd) {
   }
 }
 
-int FindFormat(const Listing& listing,
-               const std::vector<std::string>& formats) {
-  for (size_t k = 0; k < formats.size(); ++k) {
-    for (size_t i = 0; i < listing.size(); ++i) {
-      if (MatchesFindMask(listing.Name(i), formats[k])) {
-        return static_cast<int>(k);
+// A Formats mask made ready once per walk: a scan asks it of every entry
+// of every folder.
+class FindMask {
+ public:
+  explicit FindMask(std::string mask) : mask_(std::move(mask)) {
+    // The usual mask, "*" and an extension, is an ending, compared without
+    // regard to ASCII case, as MatchesFindMask compares it.
+    is_ending_ = !mask_.empty() && mask_.front() == '*' &&
+                 mask_.find_first_of("*?", 1) == std::string::npos;
+    if (is_ending_) {
+      for (size_t i = 1; i < mask_.size(); ++i) {
+        ending_ += FoldAscii(mask_[i]);
       }
     }
   }
-  return -1;
-}
 
-std::string JoinPath(const std::string& folder, std::string_view name) {
-  std::string path;
-  path.reserve(folder.size() + 1 + name.size());
-  path = folder;
-  if (path.empty() || path.back() != '/') path += '/';
-  path += name;
-  return path;
+  bool Matches(std::string_view name) const {
+    if (!is_ending_) return MatchesFindMask(name, mask_);
+    if (name.size() < ending_.size()) return false;
+    const char* const tail = name.data() + (name.size() - ending_.size());
+    for (size_t i = ending_.size(); i-- > 0;) {  // the last bytes differ most
+      if (FoldAscii(tail[i]) != ending_[i]) return false;
+    }
+    return true;
+  }
+
+ private:
+  static char FoldAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+  }
+
+  std::string mask_;
+  std::string ending_;  // folded, when the mask is an ending
+  bool is_ending_ = false;
+};
+
+struct FoundFormat {
+  int format = -1;   // the first mask that matches an entry, or -1
+  size_t first = 0;  // the first entry that it matches
+};
+
+FoundFormat FindFormat(const Listing& listing,
+                       const std::vector<FindMask>& masks) {
+  for (size_t k = 0; k < masks.size(); ++k) {
+    for (size_t i = 0; i < listing.size(); ++i) {
+      if (masks[k].Matches(listing.Name(i))) return {static_cast<int>(k), i};
+    }
+  }
+  return {};
 }
 
 // What each thread of the pool keeps from folder to folder.
 struct ScanThreadTools {
   Listing listing;
   TextOrder order;  // a collator is not shared between threads
+  std::string display_name;
+  std::vector<size_t> tracks;  // the entries an album's mask matches
+  std::vector<const ScanFolderNode*> ancestors;
 };
 
 }  // namespace
 
 // A folder of a walk, from its queueing until the walk's albums have passed
-// it. Its `parent` lives at least until it is listed: a folder leaves the
-// walk only after every folder below it has been listed.
+// its parent. Its `parent` lives at least until it is listed: a folder's
+// subfolders leave the walk only after every folder below it has been
+// listed. They are made at once, with their names, so that a folder costs
+// the walk no block of its own.
 struct ScanFolderNode {
   ScanFolderNode* parent = nullptr;
-  // Set when it is listed: a queued folder costs little more than its name.
-  std::string path;
-  // The entry name; the root path at the root, whose albums name it so.
-  std::string name;
+  // The entry name, ending in a NUL in its parent's `names`; the root path
+  // at the root, whose albums name it so.
+  std::string_view name;
+  // The length of its path, set when it is listed; the path itself is made
+  // only for an album.
+  size_t path_size = 0;
   // The special folder that the folders below this one lie in.
   const std::string* special = nullptr;
   FolderId id;
@@ -141,23 +178,30 @@ struct ScanFolderNode {
   // by the walk's emitter once it sees `listed`.
   std::atomic<bool> listed{false};
   struct Album {
-    std::string display_name;
     RowKey key;  // made here, so the window thread only compares
     uint32_t format_index = 0;
     uint32_t folder_time = 0;
-    std::string track_lines;  // as the track index holds them
+    size_t name_size = 0;
+    size_t path_size = 0;
+    // The display name, the folder's path, then the track lines as the track
+    // index holds them: one block, made at once.
+    std::string text;
   };
   std::unique_ptr<Album> album;
-  std::vector<std::shared_ptr<ScanFolderNode>> subfolders;
+  std::unique_ptr<ScanFolderNode[]> subfolders;
+  size_t subfolder_count = 0;
+  std::string names;  // the subfolders' names, each ending in a NUL
 };
 
 struct ScanWalk : std::enable_shared_from_this<ScanWalk> {
   ScanPool* pool = nullptr;
   std::shared_ptr<const ScanSettings> settings;
+  std::vector<FindMask> masks;  // the settings' formats
   std::stop_token stop;
   AlbumBatchSink deliver;
   std::function<void(RootState)> done;
-  std::shared_ptr<ScanFolderNode> root;
+  std::string root_path;
+  std::unique_ptr<ScanFolderNode> root;
   // Set by the thread that lists the root, before the walk can end.
   std::atomic<RootState> root_state{RootState::kListed};
   // Folders queued or being listed.
@@ -180,14 +224,13 @@ struct ScanWalk : std::enable_shared_from_this<ScanWalk> {
   Clock* clock = nullptr;
   uint32_t last_delivery = 0;  // clock's tick count
 
-  void Visit(const std::shared_ptr<ScanFolderNode>& folder,
-             ScanThreadTools* tools);
+  void Visit(ScanFolderNode* folder, ScanThreadTools* tools);
 
  private:
   void List(ScanFolderNode* folder, ScanThreadTools* tools,
             std::vector<ScanPool::Task>* subtasks);
-  void TakeAlbum(ScanFolderNode* folder, ScanThreadTools* tools, int format,
-                 const struct statx& info);
+  void TakeAlbum(ScanFolderNode* folder, ScanThreadTools* tools,
+                 FoundFormat found, const struct statx& info);
   void Emit();
   void Advance();
   void MaybeFlush();
@@ -202,14 +245,15 @@ void ScanWalk::ReleaseParent(ScanFolderNode* parent) {
   }
 }
 
-void ScanWalk::Visit(const std::shared_ptr<ScanFolderNode>& folder,
-                     ScanThreadTools* tools) {
+void ScanWalk::Visit(ScanFolderNode* folder, ScanThreadTools* tools) {
   std::vector<ScanPool::Task> subtasks;
   if (stop.stop_requested()) {
     if (folder->parent != nullptr) ReleaseParent(folder->parent);
   } else {
-    List(folder.get(), tools, &subtasks);
+    List(folder, tools, &subtasks);
   }
+  // From here on the emitter may pass the folder and free it with its
+  // siblings: it is not touched again.
   folder->listed.store(true, std::memory_order_release);
   if (!subtasks.empty()) {
     pending += subtasks.size();
@@ -246,13 +290,18 @@ void ScanWalk::List(ScanFolderNode* folder, ScanThreadTools* tools,
                     std::vector<ScanPool::Task>* subtasks) {
   Listing* const listing = &tools->listing;
   ScanFolderNode* const parent = folder->parent;
-  const int fd = parent == nullptr ? open(folder->path.c_str(),
+  // Names end in a NUL, in their parent's block or in the root path.
+  const int fd = parent == nullptr ? open(folder->name.data(),
                                           O_RDONLY | O_DIRECTORY | O_CLOEXEC)
-                                   : openat(parent->fd, folder->name.c_str(),
+                                   : openat(parent->fd, folder->name.data(),
                                             O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (parent != nullptr) {
     ReleaseParent(parent);
-    folder->path = JoinPath(parent->path, folder->name);
+    // The root path may end in a slash; a name never does.
+    const bool slash =
+        parent->parent != nullptr || !parent->name.ends_with('/');
+    folder->path_size =
+        parent->path_size + (slash ? 1 : 0) + folder->name.size();
   }
   if (fd < 0) {
     if (parent == nullptr) root_state = RootStateOfError(errno);
@@ -287,10 +336,10 @@ void ScanWalk::List(ScanFolderNode* folder, ScanThreadTools* tools,
   }
   if (parent != nullptr) {
     // The root itself is never an album and never a special folder.
-    const int format = FindFormat(*listing, settings->formats);
-    if (format >= 0) {
+    const FoundFormat found = FindFormat(*listing, masks);
+    if (found.format >= 0) {
       close(fd);  // an album folder is not entered
-      TakeAlbum(folder, tools, format, info);
+      TakeAlbum(folder, tools, found, info);
       return;
     }
     folder->special = parent->special;
@@ -303,47 +352,93 @@ void ScanWalk::List(ScanFolderNode* folder, ScanThreadTools* tools,
       }
     }
   }
-  for (size_t i = 0; i < listing->size(); ++i) {
+  const auto descends = [&](size_t i) {
     const std::string_view name = listing->Name(i);
-    if (name.front() == '.' || !listing->IsFolder(i)) continue;
     // Reached here through openat, but nothing could open it by its path.
-    if (folder->path.size() + 1 + name.size() >= PATH_MAX) continue;
-    auto subfolder = std::make_shared<ScanFolderNode>();
-    subfolder->parent = folder;
-    subfolder->name = name;
-    folder->subfolders.push_back(std::move(subfolder));
+    return name.front() != '.' && listing->IsFolder(i) &&
+           folder->path_size + 1 + name.size() < PATH_MAX;
+  };
+  size_t count = 0;
+  size_t names_size = 0;
+  for (size_t i = 0; i < listing->size(); ++i) {
+    if (!descends(i)) continue;
+    ++count;
+    names_size += listing->Name(i).size() + 1;
   }
-  if (folder->subfolders.empty()) {
+  if (count == 0) {
     close(fd);
     return;
   }
+  folder->names.reserve(names_size);
+  folder->subfolders = std::make_unique<ScanFolderNode[]>(count);
+  folder->subfolder_count = count;
+  ScanFolderNode* subfolder = folder->subfolders.get();
+  for (size_t i = 0; i < listing->size(); ++i) {
+    if (!descends(i)) continue;
+    const std::string_view name = listing->Name(i);
+    subfolder->parent = folder;
+    subfolder->name = {folder->names.data() + folder->names.size(),
+                       name.size()};
+    folder->names += name;  // within the block reserved: `name` stays put
+    folder->names += '\0';
+    ++subfolder;
+  }
   folder->fd = fd;
-  folder->unopened = folder->subfolders.size();
+  folder->unopened = count;
   // Queued last to first, so that the first is taken first.
-  for (auto it = folder->subfolders.rbegin(); it != folder->subfolders.rend();
-       ++it) {
-    subtasks->push_back({shared_from_this(), *it});
+  for (size_t i = count; i-- > 0;) {
+    subtasks->push_back({shared_from_this(), &folder->subfolders[i]});
   }
 }
 
 void ScanWalk::TakeAlbum(ScanFolderNode* folder, ScanThreadTools* tools,
-                         int format, const struct statx& info) {
+                         FoundFormat found, const struct statx& info) {
   const Listing& listing = tools->listing;
   const ScanFolderNode& parent = *folder->parent;
   auto album = std::make_unique<ScanFolderNode::Album>();
-  album->display_name = AlbumDisplayName(settings->scheme_album, folder->name,
-                                         parent.name, parent.special);
-  album->key.Make(tools->order.Key(album->display_name));
-  album->format_index = static_cast<uint32_t>(format);
+  std::string& name = tools->display_name;
+  name.clear();
+  AppendAlbumDisplayName(settings->scheme_album, folder->name, parent.name,
+                         parent.special, &name);
+  album->key.Make(tools->order.Key(name));
+  album->format_index = static_cast<uint32_t>(found.format);
   const statx_timestamp& when =
       (info.stx_mask & STATX_BTIME) ? info.stx_btime : info.stx_mtime;
   album->folder_time = FolderTimeFromUnix(when.tv_sec, when.tv_nsec);
-  const std::string& mask = settings->formats[static_cast<size_t>(format)];
-  for (size_t i = 0; i < listing.size(); ++i) {
-    const std::string_view name = listing.Name(i);
-    if (MatchesFindMask(name, mask)) {
-      ScanBatch::AppendTrackLine(name, &album->track_lines);
+  // No entry before the first match matches the mask.
+  const FindMask& mask = masks[static_cast<size_t>(found.format)];
+  std::vector<size_t>& tracks = tools->tracks;
+  tracks.clear();
+  size_t lines_size = 0;
+  for (size_t i = found.first; i < listing.size(); ++i) {
+    const std::string_view track = listing.Name(i);
+    if (i == found.first || mask.Matches(track)) {
+      tracks.push_back(i);
+      lines_size += track.size() + 3;  // marker, name, CR LF
     }
+  }
+  // The path, from the names of the folders above, which live until this
+  // one is listed.
+  std::vector<const ScanFolderNode*>& ancestors = tools->ancestors;
+  ancestors.clear();
+  for (const ScanFolderNode* above = folder; above != nullptr;
+       above = above->parent) {
+    ancestors.push_back(above);
+  }
+  album->name_size = name.size();
+  album->path_size = folder->path_size;
+  album->text.reserve(name.size() + folder->path_size + lines_size);
+  album->text = name;
+  for (size_t i = ancestors.size(); i-- > 0;) {
+    const std::string_view part = ancestors[i]->name;
+    if (i + 1 < ancestors.size() &&
+        (i + 2 < ancestors.size() || !ancestors[i + 1]->name.ends_with('/'))) {
+      album->text += '/';
+    }
+    album->text += part;
+  }
+  for (const size_t i : tracks) {
+    ScanBatch::AppendTrackLine(listing.Name(i), &album->text);
   }
   folder->album = std::move(album);
 }
@@ -355,24 +450,23 @@ void ScanWalk::Advance() {
     if (folder->album) {
       const std::unique_ptr<ScanFolderNode::Album> album =
           std::move(folder->album);
-      batch.Add(album->display_name, folder->path, album->format_index,
-                album->folder_time, std::move(album->key));
-      batch.AddTrackLines(album->track_lines);
+      const std::string_view text = album->text;
+      batch.Add(text.substr(0, album->name_size),
+                text.substr(album->name_size, album->path_size),
+                album->format_index, album->folder_time, std::move(album->key));
+      batch.AddTrackLines(text.substr(album->name_size + album->path_size));
       if (batch.size() >= kBatchSize) Flush(clock->TickCount());
     }
     size_t& next = cursor.back().next;
-    if (next < folder->subfolders.size()) {
-      ScanFolderNode* const subfolder = folder->subfolders[next++].get();
-      cursor.push_back({subfolder, 0});
+    if (next < folder->subfolder_count) {
+      cursor.push_back({&folder->subfolders[next++], 0});
       continue;
     }
     cursor.pop_back();
-    // Every folder below has been listed and passed: it can go, with them.
-    if (cursor.empty()) {
-      std::vector<std::shared_ptr<ScanFolderNode>>().swap(folder->subfolders);
-    } else {
-      cursor.back().folder->subfolders[cursor.back().next - 1].reset();
-    }
+    // Every folder below has been listed and passed: they can go.
+    folder->subfolders.reset();
+    folder->subfolder_count = 0;
+    std::string().swap(folder->names);
   }
 }
 
@@ -470,19 +564,23 @@ void ScanPool::Walk(std::string root,
                     std::function<void(RootState)> done, Clock* clock) {
   auto walk = std::make_shared<ScanWalk>();
   walk->pool = this;
+  for (const std::string& format : settings->formats) {
+    walk->masks.emplace_back(format);
+  }
   walk->settings = std::move(settings);
   walk->stop = std::move(stop);
   walk->deliver = std::move(deliver);
   walk->done = std::move(done);
-  walk->root = std::make_shared<ScanFolderNode>();
-  walk->root->path = root;
-  walk->root->name = std::move(root);  // the root level's parent name
+  walk->root_path = std::move(root);
+  walk->root = std::make_unique<ScanFolderNode>();
+  walk->root->name = walk->root_path;  // the root level's parent name
+  walk->root->path_size = walk->root_path.size();
   walk->cursor.push_back({walk->root.get(), 0});
   walk->clock = clock != nullptr ? clock : &system_clock_;
   walk->last_delivery = walk->clock->TickCount();
   walk->pending = 1;
   std::vector<Task> first;
-  first.push_back({walk, walk->root});
+  first.push_back({walk, walk->root.get()});
   Push(std::move(first));
 }
 
@@ -533,16 +631,27 @@ int FindAlbumFormat(const std::vector<ListedEntry>& listing,
   return -1;
 }
 
+void AppendAlbumDisplayName(int32_t scheme_album, std::string_view name,
+                            std::string_view parent_name,
+                            const std::string* special, std::string* out) {
+  if (special != nullptr) {
+    *out += *special;
+    *out += " : ";
+  }
+  if (scheme_album == 1) {
+    *out += parent_name;
+    *out += " - ";
+  }
+  *out += name;
+}
+
 std::string AlbumDisplayName(int32_t scheme_album, const std::string& name,
                              const std::string& parent_name,
                              const std::string* special) {
-  if (scheme_album == 1) {
-    if (special != nullptr)
-      return *special + " : " + parent_name + " - " + name;
-    return parent_name + " - " + name;
-  }
-  if (special != nullptr) return *special + " : " + name;
-  return name;
+  std::string display_name;
+  AppendAlbumDisplayName(scheme_album, name, parent_name, special,
+                         &display_name);
+  return display_name;
 }
 
 uint32_t FolderTimeFromUnix(int64_t seconds, uint32_t nanoseconds) {

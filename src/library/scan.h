@@ -46,6 +46,10 @@ int FindAlbumFormat(const std::vector<ListedEntry>& listing,
 std::string AlbumDisplayName(int32_t scheme_album, const std::string& name,
                              const std::string& parent_name,
                              const std::string* special);
+// The same, appended to `out`.
+void AppendAlbumDisplayName(int32_t scheme_album, std::string_view name,
+                            std::string_view parent_name,
+                            const std::string* special, std::string* out);
 
 // FolderTime of a folder from its birth time, else its modification time:
 // the high 32 bits of 100-ns ticks since 1601.
@@ -141,7 +145,7 @@ class ScanPool {
  private:
   struct Task {
     std::shared_ptr<ScanWalk> walk;
-    std::shared_ptr<ScanFolderNode> folder;
+    ScanFolderNode* folder;  // held by the walk until it has been listed
   };
   friend struct ScanWalk;
 
