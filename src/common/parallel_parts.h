@@ -55,21 +55,17 @@ std::vector<size_t> RunInParts(size_t n, const Part& part) {
   return starts;
 }
 
-// Sorts `items` as std::stable_sort does: its parts at once, then rounds
-// that merge neighbouring runs pairwise into a second vector. Each merge is
-// cut where its output is cut into pieces of about equal size, so that even
-// the last round, one merge of every item, runs in parts.
+// Puts `items` in order as std::stable_sort would, when they are runs each
+// in order already, beginning at `starts` (the first at 0): the merge
+// rounds of StableSortInParts.
 template <typename T, typename Less>
-void StableSortInParts(std::vector<T>* items, const Less& less) {
+void MergeRunsInParts(std::vector<T>* items, std::vector<size_t> starts,
+                      const Less& less) {
   const size_t n = items->size();
-  std::vector<size_t> starts = RunInParts(n, [&](size_t, size_t from,
-                                                 size_t to) {
-    std::stable_sort(items->begin() + static_cast<std::ptrdiff_t>(from),
-                     items->begin() + static_cast<std::ptrdiff_t>(to), less);
-  });
   if (starts.size() < 2) return;
-  // As many pieces in a round as there were parts.
-  const size_t piece_size = std::max(kRowsPerPart, n / starts.size());
+  // As many pieces in a round as the parts of RunInParts.
+  const size_t piece_size =
+      std::max(kRowsPerPart, n / PartCount(n, kRowsPerPart));
   starts.push_back(n);
   std::vector<T> merged(n);
   struct Piece {
@@ -123,6 +119,21 @@ void StableSortInParts(std::vector<T>* items, const Less& less) {
     items->swap(merged);
     starts = std::move(next_starts);
   }
+}
+
+// Sorts `items` as std::stable_sort does: its parts at once, then rounds
+// that merge neighbouring runs pairwise into a second vector. Each merge is
+// cut where its output is cut into pieces of about equal size, so that even
+// the last round, one merge of every item, runs in parts.
+template <typename T, typename Less>
+void StableSortInParts(std::vector<T>* items, const Less& less) {
+  const size_t n = items->size();
+  std::vector<size_t> starts = RunInParts(n, [&](size_t, size_t from,
+                                                 size_t to) {
+    std::stable_sort(items->begin() + static_cast<std::ptrdiff_t>(from),
+                     items->begin() + static_cast<std::ptrdiff_t>(to), less);
+  });
+  MergeRunsInParts(items, std::move(starts), less);
 }
 
 }  // namespace vellumix

@@ -73,10 +73,56 @@ void AlbumStore::SortEntries(std::vector<AlbumEntry>* entries) {
   });
 }
 
+void AlbumStore::AddSortedRun(std::vector<AlbumEntry> added,
+                              std::vector<AlbumEntry>* entries,
+                              std::vector<size_t>* runs) {
+  if (added.empty()) return;
+  if (!std::all_of(added.begin(), added.end(),
+                   [](const AlbumEntry& entry) { return entry.key.made(); })) {
+    EnsureKeys(&added, TextOrder());
+  }
+  const auto less = [](const AlbumEntry& a, const AlbumEntry& b) {
+    return a.key < b.key;
+  };
+  std::stable_sort(added.begin(), added.end(), less);
+  runs->push_back(entries->size());
+  entries->insert(entries->end(), std::make_move_iterator(added.begin()),
+                  std::make_move_iterator(added.end()));
+  // Runs of up to a part's rows: the merges that make them are short, and
+  // the rounds of SortRuns are few.
+  while (runs->size() >= 2) {
+    const size_t last = runs->back();
+    const size_t before = (*runs)[runs->size() - 2];
+    if (last - before > entries->size() - last ||
+        entries->size() - before > kRowsPerPart) {
+      break;
+    }
+    std::inplace_merge(entries->begin() + static_cast<std::ptrdiff_t>(before),
+                       entries->begin() + static_cast<std::ptrdiff_t>(last),
+                       entries->end(), less);
+    runs->pop_back();
+  }
+}
+
+void AlbumStore::SortRuns(std::vector<AlbumEntry>* entries,
+                          std::vector<size_t> runs) {
+  MergeRunsInParts(
+      entries, std::move(runs),
+      [](const AlbumEntry& a, const AlbumEntry& b) { return a.key < b.key; });
+}
+
 void AlbumStore::DropKeys(std::vector<AlbumEntry>* entries) {
   RunInParts(entries->size(), [entries](size_t, size_t from, size_t to) {
     for (size_t i = from; i < to; ++i) (*entries)[i].key = RowKey();
   });
+}
+
+std::vector<RowKey> AlbumStore::TakeKeys(std::vector<AlbumEntry>* entries) {
+  std::vector<RowKey> keys(entries->size());
+  RunInParts(entries->size(), [&](size_t, size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) keys[i] = std::move((*entries)[i].key);
+  });
+  return keys;
 }
 
 AlbumStore::PreparedRows AlbumStore::PrepareRows(

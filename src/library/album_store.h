@@ -63,9 +63,22 @@ class AlbumStore : public SortedListModel {
   // Puts `entries` in the store's order, making the keys that are missing;
   // equal names keep their order. Any thread.
   static void SortEntries(std::vector<AlbumEntry>* entries);
+  // Adds `added` at the end of `entries` as a run in the store's order;
+  // `runs` holds where each run begins. A run is merged with the one before
+  // while that is no longer and both are small, so that entries that come
+  // in batches are mostly in order when the last one is in. Any thread.
+  static void AddSortedRun(std::vector<AlbumEntry> added,
+                           std::vector<AlbumEntry>* entries,
+                           std::vector<size_t>* runs);
+  // SortEntries for entries made by AddSortedRun.
+  static void SortRuns(std::vector<AlbumEntry>* entries,
+                       std::vector<size_t> runs);
   // Frees the entries' keys, in parts at once. Rows without keys are keyed
   // again only if a merge needs them. Any thread.
   static void DropKeys(std::vector<AlbumEntry>* entries);
+  // Takes the entries' keys out of them, so that they are freed where they
+  // hold nobody up. Any thread.
+  static std::vector<RowKey> TakeKeys(std::vector<AlbumEntry>* entries);
   // `entries` must be in the store's order. Any thread. `alongside`, when
   // given, runs on the rows while their look-up tables are made.
   static PreparedRows PrepareRows(

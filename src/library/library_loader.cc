@@ -62,6 +62,7 @@ void LibraryLoader::StopScans() {
   if (current_) current_->stop.request_stop();
   scanned_tracks_ = {};
   waiting_ = {};
+  waiting_runs_ = {};
 }
 
 LibraryLoader::Start LibraryLoader::StartLibraryLoad(
@@ -160,8 +161,8 @@ void LibraryLoader::OnBatch(int generation, ScanBatch batch) {
   std::vector<AlbumEntry> albums = batch.TakeAlbums();
   scanned_tracks_.Keep(std::make_unique<ScanBatch>(std::move(batch)), albums);
   if (store_drawn_) return store_->QueueAlbums(std::move(albums));
-  waiting_.insert(waiting_.end(), std::make_move_iterator(albums.begin()),
-                  std::make_move_iterator(albums.end()));
+  // Put in order as they come, so that little is left to sort at the end.
+  AlbumStore::AddSortedRun(std::move(albums), &waiting_, &waiting_runs_);
 }
 
 void LibraryLoader::OnScanComplete(int generation) {
@@ -190,8 +191,9 @@ void LibraryLoader::OnScanComplete(int generation) {
   sorter_ =
       std::jthread([this, generation, remove_the = remove_the_, into_empty,
                     index_first, index_order = std::move(index_order),
-                    albums = std::exchange(waiting_, {})]() mutable {
-        AlbumStore::SortEntries(&albums);
+                    albums = std::exchange(waiting_, {}),
+                    runs = std::exchange(waiting_runs_, {})]() mutable {
+        AlbumStore::SortRuns(&albums, std::move(runs));
         if (index_first) {
           std::vector<AlbumRef> records;
           records.reserve(albums.size());
@@ -201,11 +203,16 @@ void LibraryLoader::OnScanComplete(int generation) {
         }
         // The rows are in order now. Their keys, a tenth of what a library
         // holds, are made again only if a merge needs them, as for rows read
-        // from the cache; their pages go back before the tree is planned. Rows
-        // that join others are merged, and keep them.
+        // from the cache. They are freed, and their pages go back, beside the
+        // tree's planning, which does not wait for that. Rows that join
+        // others are merged, and keep them.
+        std::jthread key_dropper;
         if (into_empty) {
-          AlbumStore::DropKeys(&albums);
-          malloc_trim(0);
+          key_dropper =
+              std::jthread([keys = AlbumStore::TakeKeys(&albums)]() mutable {
+                keys = {};
+                malloc_trim(0);
+              });
         }
         SortedAlbums sorted;
         const int rows = static_cast<int>(albums.size());

@@ -138,8 +138,10 @@ class LibraryLoader : public QObject {
   bool remove_the_ = false;
   bool cache_damaged_ = false;
   std::string index_path_;
-  // A scan's albums while the store is not drawn.
+  // A scan's albums while the store is not drawn, in runs that are each in
+  // the store's order, beginning at `waiting_runs_`.
   std::vector<AlbumEntry> waiting_;
+  std::vector<size_t> waiting_runs_;
   std::jthread sorter_;
   std::jthread index_writer_;
   std::optional<TreePlan> tree_plan_;

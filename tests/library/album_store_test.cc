@@ -96,7 +96,14 @@ class AlbumStoreTest : public QObject {
     QVERIFY(!(copy < keys[0]) && !(keys[0] < copy));
   }
 
+  void SortingEntriesKeepsTiesInTheirOrder_data() {
+    QTest::addColumn<bool>("in_batches");
+    QTest::newRow("all at once") << false;
+    QTest::newRow("in runs as batches come") << true;
+  }
+
   void SortingEntriesKeepsTiesInTheirOrder() {
+    QFETCH(bool, in_batches);
     // Enough entries for the sort to run in parts; names that differ only
     // in case are ties, which keep the order they came in.
     const std::vector<std::string> names = {"delta",   "Alpha", "alpha",
@@ -118,7 +125,26 @@ class AlbumStoreTest : public QObject {
       });
       for (size_t i : order) expected.push_back(entries[i].record.get());
     }
-    AlbumStore::SortEntries(&entries);
+    if (in_batches) {
+      // Batches of every size, as a scan hands them on.
+      std::vector<AlbumEntry> sorted;
+      std::vector<size_t> runs;
+      for (size_t at = 0; at < entries.size();) {
+        state = state * 1103515245u + 12345u;
+        const size_t size =
+            std::min<size_t>(entries.size() - at, 1 + (state >> 16) % 300);
+        std::vector<AlbumEntry> batch(
+            std::make_move_iterator(entries.begin() + at),
+            std::make_move_iterator(entries.begin() + at + size));
+        AlbumStore::AddSortedRun(std::move(batch), &sorted, &runs);
+        at += size;
+      }
+      QVERIFY(runs.size() > 2);
+      AlbumStore::SortRuns(&sorted, std::move(runs));
+      entries = std::move(sorted);
+    } else {
+      AlbumStore::SortEntries(&entries);
+    }
     QCOMPARE(entries.size(), expected.size());
     for (size_t i = 0; i < entries.size(); ++i) {
       QVERIFY2(entries[i].record.get() == expected[i],
