@@ -82,6 +82,22 @@ void AtomicFileWriter::FlushBuffer() {
   buffer_.clear();
 }
 
+void AtomicFileWriter::WriteAt(uint64_t offset, std::string_view bytes) {
+  const char* data = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0 && ok()) {
+    const ssize_t written = pwrite(fd_, data, left, static_cast<off_t>(offset));
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      failed_ = true;
+    } else {
+      data += written;
+      left -= static_cast<size_t>(written);
+      offset += static_cast<uint64_t>(written);
+    }
+  }
+}
+
 bool AtomicFileWriter::Commit(ReplacedFile* replaced) {
   if (!ok() || committed_) return false;
   FlushBuffer();

@@ -7,6 +7,8 @@
 
 #include <sys/types.h>
 
+#include <atomic>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +50,10 @@ class AtomicFileWriter {
   bool ok() const { return fd_ >= 0 && !failed_; }
 
   void Write(std::string_view bytes);
+  // Writes `bytes` at `offset` of the new file, not through Write's buffer.
+  // Several threads may write parts that do not overlap at once, in any
+  // order, as long as nothing else writes meanwhile.
+  void WriteAt(uint64_t offset, std::string_view bytes);
 
   // Flushes, syncs and renames over the target. True on success. With
   // `replaced`, which should hold nothing, the file that was there is held
@@ -61,7 +67,7 @@ class AtomicFileWriter {
   std::string temp_path_;
   std::string buffer_;
   int fd_ = -1;
-  bool failed_ = false;
+  std::atomic<bool> failed_{false};
   bool committed_ = false;
 };
 

@@ -557,14 +557,47 @@ bool WriteTrackIndex(const std::vector<IndexedAlbum>& albums,
                      const std::string& path, std::stop_token stop,
                      ReplacedFile* replaced) {
   AtomicFileWriter writer(path, kPrivateFileMode);
-  for (const IndexedAlbum& album : albums) {
-    if (stop.stop_requested()) return false;
-    const std::string& folder = album.record->folder_path;
-    if (!Writable(folder)) continue;
-    writer.Write(folder);
-    writer.Write("\r\n");
-    writer.Write(album.track_lines);
+  // Reading a library's folders and lines, which lie all over the heap, is
+  // most of the work: the albums are written in parts at once, each part
+  // at its place in the file, found from the sizes of the parts before it.
+  std::vector<size_t> part_bytes(kMaxParts, 0);
+  const std::vector<size_t> parts =
+      RunInParts(albums.size(), [&](size_t part, size_t from, size_t to) {
+        size_t bytes = 0;
+        for (size_t i = from; i < to; ++i) {
+          const std::string& folder = albums[i].record->folder_path;
+          if (Writable(folder)) {
+            bytes += folder.size() + 2 + albums[i].track_lines.size();
+          }
+        }
+        part_bytes[part] = bytes;
+      });
+  std::vector<uint64_t> part_at(parts.size(), 0);
+  for (size_t part = 1; part < parts.size(); ++part) {
+    part_at[part] = part_at[part - 1] + part_bytes[part - 1];
   }
+  RunInParts(albums.size(), [&](size_t part, size_t from, size_t to) {
+    constexpr size_t kBufferBytes = 1 << 16;
+    std::string buffer;
+    buffer.reserve(kBufferBytes);
+    uint64_t at = part_at[part];
+    const auto flush = [&] {
+      writer.WriteAt(at, buffer);
+      at += buffer.size();
+      buffer.clear();
+    };
+    for (size_t i = from; i < to && writer.ok(); ++i) {
+      if (stop.stop_requested()) return;
+      const std::string& folder = albums[i].record->folder_path;
+      if (!Writable(folder)) continue;
+      buffer += folder;
+      buffer += "\r\n";
+      buffer += albums[i].track_lines;
+      if (buffer.size() >= kBufferBytes) flush();
+    }
+    flush();
+  });
+  if (stop.stop_requested()) return false;
   return writer.Commit(replaced);
 }
 

@@ -430,6 +430,34 @@ class LibraryFilesTest : public QObject {
                    "/B Album\r\n\\02 - b.mp3\r\n" + m + "/Gone\r\n"));
   }
 
+  void LargeIndexesWrittenInPartsKeepTheirOrder() {
+    // Enough albums for the writer to work in parts, of every size: none,
+    // long, and folders that cannot be written, among them the first and
+    // the last of a part.
+    std::vector<IndexedAlbum> albums;
+    std::vector<std::string> lines(20011);
+    std::string expected;
+    uint32_t state = 5;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      state = state * 1103515245u + 12345u;
+      const size_t tracks = (state >> 16) % 40;
+      for (size_t t = 0; t < tracks; ++t) {
+        lines[i] += "\\" + std::to_string(i) + " track " +
+                    std::string(t * 7 % 50, 'x') + ".mp3\r\n";
+      }
+      const bool broken = (state >> 8) % 97 == 0 || i == 0 || i == 5002;
+      const std::string folder =
+          "/m/" + std::to_string(i) + (broken ? "\nbroken" : " album");
+      albums.push_back({Record(folder, 0, 0), lines[i]});
+      if (!broken) expected += folder + "\r\n" + lines[i];
+    }
+    const std::string path = home_->MakeFile("index.001", "old");
+    QVERIFY(WriteTrackIndex(albums, path, std::stop_token()));
+    const std::string written = testing::ReadFile(path);
+    QCOMPARE(written.size(), expected.size());
+    QVERIFY(written == expected);
+  }
+
   void StoppedIndexKeepsTheOldFile() {
     const std::string path = home_->MakeFile("index.001", "old");
     std::stop_source stop;
