@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/text.h"
 
-#include <algorithm>
+#include <cstring>
 
 namespace vellumix {
 namespace {
@@ -76,9 +76,11 @@ std::string TrimRightText(std::string_view source) {
 }
 
 bool HoldsLineBreak(std::string_view text) {
-  // Not find_first_of, which costs a call per byte.
-  return std::any_of(text.begin(), text.end(),
-                     [](char c) { return c == '\r' || c == '\n'; });
+  // Not find_first_of, which costs a call per byte; memchr looks at many
+  // bytes at a time, and the writers ask it of every folder and track.
+  return !text.empty() &&
+         (std::memchr(text.data(), '\r', text.size()) != nullptr ||
+          std::memchr(text.data(), '\n', text.size()) != nullptr);
 }
 
 std::string CutText(std::string_view text, size_t max_bytes) {
