@@ -88,13 +88,13 @@ void AlbumStore::AddSortedRun(std::vector<AlbumEntry> added,
   runs->push_back(entries->size());
   entries->insert(entries->end(), std::make_move_iterator(added.begin()),
                   std::make_move_iterator(added.end()));
-  // Runs of up to a part's rows: the merges that make them are short, and
-  // the rounds of SortRuns are few.
+  // Runs of up to a few parts' rows: the merges that make them take a
+  // millisecond or two, and the rounds of SortRuns are few.
   while (runs->size() >= 2) {
     const size_t last = runs->back();
     const size_t before = (*runs)[runs->size() - 2];
     if (last - before > entries->size() - last ||
-        entries->size() - before > kRowsPerPart) {
+        entries->size() - before > 4 * kRowsPerPart) {
       break;
     }
     std::inplace_merge(entries->begin() + static_cast<std::ptrdiff_t>(before),

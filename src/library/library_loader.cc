@@ -29,6 +29,20 @@ std::optional<std::vector<AlbumRef>> AwaitOrder(
 
 }  // namespace
 
+// Gives the heap's free pages back to the system once each of the threads
+// that free much of a load has done so; a trim while one of them still
+// works would hold it up on the heap's locks.
+class LibraryLoader::TrimWhenDone {
+ public:
+  explicit TrimWhenDone(int parties) : left_(parties) {}
+  void Done() {
+    if (left_.fetch_sub(1) == 1) malloc_trim(0);
+  }
+
+ private:
+  std::atomic<int> left_;
+};
+
 LibraryLoader::LibraryLoader(AlbumStore* store, QObject* parent)
     : QObject(parent), store_(store) {}
 
@@ -184,15 +198,18 @@ void LibraryLoader::OnScanComplete(int generation) {
   // The writer readies its look-up while the albums are sorted, and takes
   // their order straight from the sorter.
   std::promise<std::vector<AlbumRef>> index_order;
+  // The writer, and the sorter's freeing of the keys of an empty store's
+  // rows.
+  auto trim = std::make_shared<TrimWhenDone>(index_first ? 2 : 1);
   if (index_first) {
     StartIndexWriter(index_order.get_future(), index_path_,
-                     current_->stop.get_token());
+                     current_->stop.get_token(), trim);
   }
   sorter_ =
       std::jthread([this, generation, remove_the = remove_the_, into_empty,
                     index_first, index_order = std::move(index_order),
                     albums = std::exchange(waiting_, {}),
-                    runs = std::exchange(waiting_runs_, {})]() mutable {
+                    runs = std::exchange(waiting_runs_, {}), trim]() mutable {
         AlbumStore::SortRuns(&albums, std::move(runs));
         if (index_first) {
           std::vector<AlbumRef> records;
@@ -203,15 +220,15 @@ void LibraryLoader::OnScanComplete(int generation) {
         }
         // The rows are in order now. Their keys, a tenth of what a library
         // holds, are made again only if a merge needs them, as for rows read
-        // from the cache. They are freed, and their pages go back, beside the
-        // tree's planning, which does not wait for that. Rows that join
-        // others are merged, and keep them.
+        // from the cache. They are freed beside the tree's planning, which
+        // does not wait for that. Rows that join others are merged, and keep
+        // them.
         std::jthread key_dropper;
         if (into_empty) {
           key_dropper =
-              std::jthread([keys = AlbumStore::TakeKeys(&albums)]() mutable {
+              std::jthread([keys = AlbumStore::TakeKeys(&albums), trim]() mutable {
                 keys = {};
-                malloc_trim(0);
+                trim->Done();
               });
         }
         SortedAlbums sorted;
@@ -273,14 +290,16 @@ void LibraryLoader::StartTrackIndex(std::string path) {
 
 void LibraryLoader::StartIndexWriter(std::future<std::vector<AlbumRef>> order,
                                      std::string path,
-                                     std::stop_token load_stopped) {
+                                     std::stop_token load_stopped,
+                                     std::shared_ptr<TrimWhenDone> trim) {
   // The lines stay in the scan's batches, which the writer keeps.
   auto tracks = std::make_shared<ScannedTracks>(
       std::exchange(scanned_tracks_, ScannedTracks()));
   index_writer_ = std::jthread();  // stops and joins the one before
   index_writer_ = std::jthread(
       [this, tracks, order = std::move(order), path = std::move(path),
-       load_stopped = std::move(load_stopped)](std::stop_token stop) mutable {
+       load_stopped = std::move(load_stopped),
+       trim = std::move(trim)](std::stop_token stop) mutable {
         // A newer writer stops this one; so does a load that replaces the
         // one whose index this is.
         std::stop_source either;
@@ -302,7 +321,11 @@ void LibraryLoader::StartIndexWriter(std::future<std::vector<AlbumRef>> order,
         // their pages go back to the system, not to a heap that keeps them,
         // and before the announcement has the new index read beside them.
         tracks.reset();
-        malloc_trim(0);
+        if (trim) {
+          trim->Done();
+        } else {
+          malloc_trim(0);
+        }
         if (records && !either.stop_requested()) {
           QMetaObject::invokeMethod(
               this, [this, written] { Q_EMIT trackIndexWritten(written); },

@@ -120,10 +120,13 @@ class LibraryLoader : public QObject {
   // inbox is empty or holds an older load's.
   template <typename T>
   std::optional<T> TakeCurrent(std::optional<std::pair<int, T>>* inbox);
+  class TrimWhenDone;
   // Writes the index of the albums whose records `order` brings, unless
-  // `load_stopped` is requested by then.
+  // `load_stopped` is requested by then; then trims the heap, or has `trim`
+  // do it.
   void StartIndexWriter(std::future<std::vector<AlbumRef>> order,
-                        std::string path, std::stop_token load_stopped);
+                        std::string path, std::stop_token load_stopped,
+                        std::shared_ptr<TrimWhenDone> trim = nullptr);
   void TakeSortedAlbums();
   void ReportScanFinished(int generation);
 
