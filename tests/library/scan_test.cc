@@ -931,6 +931,16 @@ class ScanTest : public QObject {
     QCOMPARE(Scan({root}, Settings(1), root), expected);
   }
 
+  void ARootEndingInASlashIsJoinedWithoutAnother() {
+    const std::string root = MakeCollection(*home_);
+    const std::vector<Found> plain = Scan({root}, Settings(0), root);
+    QCOMPARE(Scan({root + "/"}, Settings(0), root), plain);
+    // The root's albums are named after the root as it is written.
+    const std::vector<Found> nested = Scan({root + "/"}, Settings(1), root);
+    QVERIFY(std::count(nested.begin(), nested.end(),
+                       Found{"<root>/ - Live", "/Live", 0}) == 1);
+  }
+
   void OverlappingRootsFindAlbumsTwice() {
     const std::string root = MakeCollection(*home_);
     const std::vector<Found> found =
