@@ -8,6 +8,8 @@
 #include <chrono>
 #include <future>
 
+#include "common/parallel_parts.h"
+
 namespace vellumix {
 namespace {
 
@@ -212,10 +214,12 @@ void LibraryLoader::OnScanComplete(int generation) {
                     runs = std::exchange(waiting_runs_, {}), trim]() mutable {
         AlbumStore::SortRuns(&albums, std::move(runs));
         if (index_first) {
-          std::vector<AlbumRef> records;
-          records.reserve(albums.size());
-          for (const AlbumEntry& album : albums)
-            records.push_back(album.record);
+          // Each copy counts a reference in a record that another thread
+          // made: a cache miss, which a whole library's take in parts.
+          std::vector<AlbumRef> records(albums.size());
+          RunInParts(albums.size(), [&](size_t, size_t from, size_t to) {
+            for (size_t i = from; i < to; ++i) records[i] = albums[i].record;
+          });
           index_order.set_value(std::move(records));
         }
         // The rows are in order now. Their keys, a tenth of what a library
