@@ -490,39 +490,52 @@ void ScannedTracks::Keep(std::unique_ptr<ScanBatch> batch,
   }
   batch->ReleaseAlbums();  // the records have their own copies
   batches_.push_back(std::move(batch));
-  sorted_ = false;
+  prepared_ = false;
 }
 
 namespace {
 
-bool ByRecord(const std::pair<const AlbumRecord*, std::string_view>& a,
-              const std::pair<const AlbumRecord*, std::string_view>& b) {
-  return std::less<const AlbumRecord*>()(a.first, b.first);
+size_t RecordSlot(const AlbumRecord* record, size_t mask) {
+  // Addresses of records step by their size; mixed (splitmix64's finish),
+  // their low bits spread over the slots.
+  uint64_t z = reinterpret_cast<uintptr_t>(record);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return static_cast<size_t>(z ^ (z >> 31)) & mask;
 }
 
 }  // namespace
 
 void ScannedTracks::Prepare() {
-  if (sorted_) return;
-  // On one thread: it runs while the albums are sorted in parts.
-  std::sort(lines_.begin(), lines_.end(), ByRecord);
-  sorted_ = true;
+  if (prepared_) return;
+  // A table rather than a sorted list: each look-up of the writer is then
+  // a cache miss or two, not one per step of a binary search.
+  size_t size = 16;
+  while (size < lines_.size() * 2) size *= 2;
+  slots_.assign(size, kFree);
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    size_t at = RecordSlot(lines_[i].first, size - 1);
+    while (slots_[at] != kFree) at = (at + 1) & (size - 1);
+    slots_[at] = static_cast<uint32_t>(i);
+  }
+  prepared_ = true;
 }
 
 std::string_view ScannedTracks::Lines(const AlbumRecord* record) const {
-  if (!sorted_) {
+  if (!prepared_) {
     const auto found = std::find_if(
         lines_.begin(), lines_.end(),
         [record](const auto& line) { return line.first == record; });
     return found == lines_.end() ? std::string_view() : found->second;
   }
-  const auto found =
-      std::lower_bound(lines_.begin(), lines_.end(),
-                       std::pair<const AlbumRecord*, std::string_view>(
-                           record, std::string_view()),
-                       ByRecord);
-  if (found == lines_.end() || found->first != record) return {};
-  return found->second;
+  if (slots_.empty()) return {};
+  const size_t mask = slots_.size() - 1;
+  for (size_t at = RecordSlot(record, mask); slots_[at] != kFree;
+       at = (at + 1) & mask) {
+    const auto& line = lines_[slots_[at]];
+    if (line.first == record) return line.second;
+  }
+  return {};
 }
 
 std::vector<AlbumRef> StoreRecords(const AlbumStore& store) {

@@ -6,6 +6,7 @@
 #define VELLUMIX_LIBRARY_LIBRARY_FILES_H_
 
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -114,7 +115,11 @@ class ScannedTracks {
  private:
   std::vector<std::unique_ptr<ScanBatch>> batches_;
   std::vector<std::pair<const AlbumRecord*, std::string_view>> lines_;
-  bool sorted_ = true;
+  // An open-addressing table of lines_ by record, at most half full;
+  // kFree marks a free slot. Made by Prepare.
+  static constexpr uint32_t kFree = UINT32_MAX;
+  std::vector<uint32_t> slots_;
+  bool prepared_ = true;
 };
 
 // What the track index writer needs of one album, taken on the window
