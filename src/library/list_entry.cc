@@ -90,8 +90,14 @@ AlbumDirectoryCache::AlbumDirectoryCache(const AlbumStore* store,
 AlbumDirectoryCache::~AlbumDirectoryCache() { worker_.waitForDone(); }
 
 void AlbumDirectoryCache::Drop() {
-  current_.reset();
   ++generation_;  // a directory still being made is of the old contents
+  Free(std::exchange(current_, nullptr));
+}
+
+void AlbumDirectoryCache::Free(std::shared_ptr<const AlbumDirectory> old) {
+  // A large library's directory takes as long to free as to make: not on
+  // the window thread, where the store is being filled.
+  if (old) worker_.start([old = std::move(old)]() mutable { old.reset(); });
 }
 
 std::shared_ptr<const AlbumDirectory> AlbumDirectoryCache::Current() {
@@ -114,6 +120,8 @@ void AlbumDirectoryCache::Prepare() {
         [this, generation, directory = std::move(directory)]() mutable {
           if (generation == generation_ && !current_) {
             current_ = std::move(directory);
+          } else {
+            Free(std::move(directory));  // of albums gone since
           }
         },
         Qt::QueuedConnection);

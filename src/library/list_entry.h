@@ -84,6 +84,7 @@ class AlbumDirectoryCache : public QObject {
 
  private:
   void Drop();
+  void Free(std::shared_ptr<const AlbumDirectory> old);
 
   const AlbumStore* store_;
   std::shared_ptr<const AlbumDirectory> current_;
