@@ -36,10 +36,13 @@ AlbumListCommands::AlbumListCommands(MainWindow* window, Clock* clock)
   });
   // A start from the cache has its index now; a scan writes a new one later,
   // and reading the old one meanwhile would hold both at once. The albums'
-  // directory is made ahead too, for the first search or Favorites.
+  // directory is made ahead with the index, for the first search or
+  // Favorites (after a scan, once the index writer no longer needs the
+  // machine).
   connect(window, &MainWindow::libraryReady, this, [this](bool fresh_scan) {
+    if (fresh_scan) return;
     directory_->Prepare();
-    if (!fresh_scan) PrepareIndex();
+    PrepareIndex();
   });
   // The old index is not kept through the scan that replaces it: a search
   // meanwhile reads the file again.
@@ -47,6 +50,7 @@ AlbumListCommands::AlbumListCommands(MainWindow* window, Clock* clock)
           &TrackSearch::DropIndex);
   connect(window->loader(), &LibraryLoader::trackIndexWritten, this,
           [this](bool written) {
+            directory_->Prepare();
             if (written) PrepareIndex();
           });
   connect(draw_, &TrackDraw::finished, this,

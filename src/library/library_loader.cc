@@ -321,19 +321,20 @@ void LibraryLoader::StartIndexWriter(std::future<std::vector<AlbumRef>> order,
               TrackIndexSnapshot(std::move(*records), tracks.get()), path,
               either.get_token(), &old_index);
         }
-        // The scan's track lines are the largest thing a load leaves behind;
-        // their pages go back to the system, not to a heap that keeps them,
-        // and before the announcement has the new index read beside them.
+        // The scan's track lines are the largest thing a load leaves behind:
+        // freed, and their pages given back to the system rather than to a
+        // heap that keeps them, once the index is announced, which neither
+        // the freeing nor the trim holds up.
+        if (records && !either.stop_requested()) {
+          QMetaObject::invokeMethod(
+              this, [this, written] { Q_EMIT trackIndexWritten(written); },
+              Qt::QueuedConnection);
+        }
         tracks.reset();
         if (trim) {
           trim->Done();
         } else {
           malloc_trim(0);
-        }
-        if (records && !either.stop_requested()) {
-          QMetaObject::invokeMethod(
-              this, [this, written] { Q_EMIT trackIndexWritten(written); },
-              Qt::QueuedConnection);
         }
       });
 }
