@@ -366,4 +366,15 @@ bool ContentsView::TextIsCut(const QModelIndex& index) const {
 
 void ContentsView::SelectAll() { selectAll(); }
 
+QRegion ContentsView::visualRegionForSelection(
+    const QItemSelection& selection) const {
+  // The icon view asks every selected item for its place, most of the time
+  // a Select all of every album takes; a selection of more than a screen
+  // holds repaints the whole viewport instead.
+  qsizetype rows = 0;
+  for (const QItemSelectionRange& range : selection) rows += range.height();
+  if (rows > kThumbnailBatch) return QRegion(viewport()->rect());
+  return FileDragListView::visualRegionForSelection(selection);
+}
+
 }  // namespace vellumix

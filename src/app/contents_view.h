@@ -56,6 +56,8 @@ class ContentsView : public FileDragListView {
   void changeEvent(QEvent* event) override;
   QModelIndex moveCursor(CursorAction action,
                          Qt::KeyboardModifiers modifiers) override;
+  QRegion visualRegionForSelection(
+      const QItemSelection& selection) const override;
 
  private:
   void focusInEvent(QFocusEvent* event) override;

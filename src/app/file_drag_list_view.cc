@@ -4,6 +4,7 @@
 #include <QDrag>
 #include <QIcon>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QMimeData>
 #include <algorithm>
 
@@ -25,6 +26,13 @@ QPixmap DragPicture(const QModelIndex& index) {
     }
   }
   return decoration.value<QIcon>().pixmap(kSize / 2);
+}
+
+// What a selection holds of its ranges, as selectedIndexes() would list it.
+bool IsSelectable(const QModelIndex& index) {
+  const Qt::ItemFlags flags = index.flags();
+  return flags.testFlag(Qt::ItemIsSelectable) &&
+         flags.testFlag(Qt::ItemIsEnabled);
 }
 
 }  // namespace
@@ -52,12 +60,38 @@ void FileDragListView::AllowDragOut() {
 }
 
 std::vector<int> FileDragListView::SelectedRows() const {
-  std::vector<int> rows;
-  for (const QModelIndex& index : selectionModel()->selectedIndexes()) {
-    rows.push_back(index.row());
+  // Read as ranges: a list of an index per item costs milliseconds when
+  // every album is selected.
+  const QItemSelection selection = selectionModel()->selection();
+  size_t count = 0;
+  for (const QItemSelectionRange& range : selection) {
+    count += static_cast<size_t>(range.height());
   }
-  std::sort(rows.begin(), rows.end());
+  std::vector<int> rows;
+  rows.reserve(count);
+  for (const QItemSelectionRange& range : selection) {
+    for (int row = range.top(); row <= range.bottom(); ++row) {
+      if (IsSelectable(
+              range.model()->index(row, range.left(), range.parent()))) {
+        rows.push_back(row);
+      }
+    }
+  }
+  // One range lists its rows in order already.
+  if (selection.size() > 1) std::sort(rows.begin(), rows.end());
   return rows;
+}
+
+bool FileDragListView::HasSelectedRows() const {
+  for (const QItemSelectionRange& range : selectionModel()->selection()) {
+    for (int row = range.top(); row <= range.bottom(); ++row) {
+      if (IsSelectable(
+              range.model()->index(row, range.left(), range.parent()))) {
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 void FileDragListView::startDrag(Qt::DropActions) {

@@ -31,6 +31,8 @@ class FileDragListView : public QListView {
 
   // The selected rows in list order.
   std::vector<int> SelectedRows() const;
+  // Whether any row is selected, without listing them.
+  bool HasSelectedRows() const;
 
  protected:
   // Offered as a copy or a link only: no drop target may move the files,

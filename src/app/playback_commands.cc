@@ -62,7 +62,7 @@ void PlaybackCommands::RegisterCommands(CommandTable* table) {
 
 void PlaybackCommands::SelectAllIfNone() {
   ContentsView* view = context_.view;
-  if (view->SelectedRows().empty()) view->SelectAll();
+  if (!view->HasSelectedRows()) view->SelectAll();
 }
 
 void PlaybackCommands::PlaySelection(PlayAction action,

@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QImage>
+#include <QItemSelectionModel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -47,6 +49,25 @@ QImage Rendered(QWidget* widget, QImage::Format format) {
   widget->render(&image);
   return image;
 }
+
+// Gathers what `widget` paints from now on.
+class PaintedRegion : public QObject {
+ public:
+  explicit PaintedRegion(QWidget* widget) : widget_(widget) {
+    widget_->installEventFilter(this);
+  }
+  ~PaintedRegion() override { widget_->removeEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      region += static_cast<QPaintEvent*>(event)->region();
+    }
+    return false;
+  }
+  QRegion region;
+
+ private:
+  QWidget* widget_;
+};
 
 }  // namespace
 
@@ -191,6 +212,55 @@ class ThumbnailGridTest : public QObject {
     QTest::keyClick(&view, Qt::Key_End);
     QCOMPARE(view.currentIndex(), last);
     QVERIFY(view.viewport()->rect().intersects(view.visualRect(last)));
+  }
+
+  // The selection is read as ranges; the rows come in list order whatever
+  // order they were selected in, without those deselected between.
+  void TheSelectedRowsComeInListOrder() {
+    QItemSelectionModel* selection = view_->selectionModel();
+    ContentsModel* contents = view_->contents();
+    QCOMPARE(view_->SelectedRows(), (std::vector<int>{1, 3}));
+    selection->select(contents->index(5), QItemSelectionModel::Select);
+    selection->select(contents->index(0), QItemSelectionModel::Select);
+    selection->select(QItemSelection(contents->index(2), contents->index(4)),
+                      QItemSelectionModel::Select);
+    selection->select(contents->index(3), QItemSelectionModel::Deselect);
+    QCOMPARE(view_->SelectedRows(), (std::vector<int>{0, 1, 2, 4, 5}));
+    QVERIFY(view_->HasSelectedRows());
+    selection->select(contents->index(1), QItemSelectionModel::Toggle);
+    QCOMPARE(view_->SelectedRows(), (std::vector<int>{0, 2, 4, 5}));
+    view_->clearSelection();
+    QVERIFY(view_->SelectedRows().empty());
+    QVERIFY(!view_->HasSelectedRows());
+    view_->SelectAll();
+    QCOMPARE(view_->SelectedRows(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+  }
+
+  // Selecting every item of a large grid repaints the items shown, and
+  // deselecting them does again.
+  void SelectingAllOfALargeGridRepaintsWhatShows() {
+    ContentsModel* contents = view_->contents();
+    std::vector<ContentsItem> more;
+    for (int i = 0; i < 12000; ++i) {
+      more.push_back({"Album " + std::to_string(i),
+                      std::make_shared<AlbumRecord>(AlbumRecord{"/m/w", 0, 0}),
+                      kFolderImage});
+    }
+    contents->AddOrderedItems(std::move(more));
+    QTRY_VERIFY(
+        view_->visualRect(contents->index(contents->size() - 1)).isValid());
+    QTest::qWait(50);
+    const QRect shown = view_->visualRect(contents->index(0)) |
+                        view_->visualRect(contents->index(1));
+    for (bool select : {true, false}) {
+      PaintedRegion painted(view_->viewport());
+      if (select) {
+        view_->SelectAll();
+      } else {
+        view_->clearSelection();
+      }
+      QTRY_VERIFY(painted.region.contains(shown));
+    }
   }
 
   // A scroll bar that appears is no reason to lay the grid out again: the
