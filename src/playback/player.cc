@@ -27,6 +27,13 @@ std::string AfterFirst(const std::string& text, const char* pattern) {
                              std::string_view(pattern).size());
 }
 
+// Whether the item's playlist entry is its album folder: a thumbnail, or
+// an album list's item that names no track ("album \ track" does).
+bool NamesAlbum(const ContentsItem& item, ContentsForm form, bool album_list) {
+  return form == ContentsForm::kThumbnails ||
+         (album_list && FindText(1, item.text, " \\ ") == 0);
+}
+
 }  // namespace
 
 std::string PlayMenuCaption(const PlayerInfo& player) {
@@ -49,12 +56,8 @@ std::string PlayMenuCaption(const PlayerInfo& player) {
 std::string PlaylistEntry(const ContentsItem& item, ContentsForm form,
                           bool album_list, int32_t scheme_track) {
   const std::string& folder = item.record->folder_path;
-  if (form == ContentsForm::kThumbnails) return folder;
-  if (album_list) {
-    // "album \ track" names a track; anything else names the album.
-    if (FindText(1, item.text, " \\ ") == 0) return folder;
-    return folder + "/" + AfterFirst(item.text, " \\ ");
-  }
+  if (NamesAlbum(item, form, album_list)) return folder;
+  if (album_list) return folder + "/" + AfterFirst(item.text, " \\ ");
   if (scheme_track == 0) return folder + "/" + AfterFirst(item.text, " - ");
   return folder + "/" + item.text;
 }
@@ -62,17 +65,31 @@ std::string PlaylistEntry(const ContentsItem& item, ContentsForm form,
 std::vector<QueueEntry> QueueEntries(const ContentsModel& contents,
                                      const std::vector<int>& rows,
                                      bool album_list, int32_t scheme_track) {
-  std::vector<QueueEntry> entries;
-  entries.reserve(rows.size());
-  for (int row : rows) {
-    const ContentsItem& item = contents.Item(row);
-    std::string entry =
-        PlaylistEntry(item, contents.form(), album_list, scheme_track);
-    if (HoldsLineBreak(entry)) continue;
-    // An album's entry is its folder alone.
-    if (entry.size() == item.record->folder_path.size()) entry.clear();
-    entries.push_back({std::move(entry), item.record});
-  }
+  std::vector<QueueEntry> entries(rows.size());
+  // Each entry reads its album's record, a cache miss apiece, and a
+  // selection of every album is taken on the window thread: in parts at
+  // once. The list is not changed meanwhile: this thread owns it and waits.
+  RunInParts(rows.size(), [&](size_t, size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+      const ContentsItem& item = contents.Item(rows[i]);
+      QueueEntry& entry = entries[i];
+      // An album's entry is its folder alone, and needs no copy of it.
+      if (NamesAlbum(item, contents.form(), album_list)) {
+        if (!HoldsLineBreak(item.record->folder_path)) {
+          entry.album = item.record;
+        }
+        continue;
+      }
+      std::string path =
+          PlaylistEntry(item, contents.form(), album_list, scheme_track);
+      if (HoldsLineBreak(path)) continue;
+      entry.track = std::move(path);
+      entry.album = item.record;
+    }
+  });
+  // What could not be written in a line has no album.
+  std::erase_if(entries,
+                [](const QueueEntry& entry) { return entry.album == nullptr; });
   return entries;
 }
 

@@ -164,6 +164,34 @@ class PlayerTest : public QObject {
     QCOMPARE(queue->last_entry, std::string("/m/B/03.mp3"));
   }
 
+  // A selection of every album is taken in parts at once: the entries keep
+  // the list's order across the parts, and those that cannot be a line are
+  // left out wherever they fall.
+  void QueueOfManyAlbumsKeepsTheListOrder() {
+    ContentsModel contents;
+    contents.Reset(ContentsForm::kThumbnails);
+    std::vector<ContentsItem> items;
+    std::vector<int> rows;
+    std::vector<AlbumRef> expected;
+    const int count = 30000;
+    for (int i = 0; i < count; ++i) {
+      auto record = std::make_shared<AlbumRecord>();
+      record->folder_path = "/m/" + std::to_string(i);
+      if (i % 4999 == 0) record->folder_path += "\n";
+      items.push_back({"Album " + std::to_string(i), record, kFolderImage});
+      rows.push_back(i);
+      if (i % 4999 != 0) expected.push_back(record);
+    }
+    contents.AddOrderedItems(std::move(items));
+    const std::vector<QueueEntry> entries =
+        QueueEntries(contents, rows, false, 1);
+    QCOMPARE(entries.size(), expected.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+      QVERIFY2(entries[i].album == expected[i] && entries[i].track.empty(),
+               std::to_string(i).c_str());
+    }
+  }
+
   // Players such as Audacious cannot play a folder line: an album goes to
   // them as its tracks, of its own format, in the track list's order.
   void AlbumsAreWrittenAsTheirTracks() {
