@@ -18,6 +18,7 @@
 #include "app/status_panes.h"
 #include "app/work_progress.h"
 #include "common/file_copy.h"
+#include "common/parallel_parts.h"
 #include "common/path.h"
 #include "dialogs/prompter.h"
 #include "library/album_store.h"
@@ -49,6 +50,32 @@ std::string BuiltinPicture() {
 
 std::string CurrentFolder() {
   return QFile::encodeName(QDir::currentPath()).toStdString();
+}
+
+// What an export takes of the store before it starts: the names, and with
+// `with_records` the records, whose folders are read off the window thread.
+struct StoreAlbums {
+  std::vector<std::string> names;
+  std::vector<AlbumRef> records;
+};
+
+// Copying a name costs an allocation and reading a row a cache miss, and a
+// library is a hundred thousand of them: the copy runs in parts at once.
+// The store is not changed meanwhile: this thread owns it and waits.
+StoreAlbums TakeStoreAlbums(const AlbumStore& store, bool with_records) {
+  const size_t count = static_cast<size_t>(store.size());
+  StoreAlbums albums;
+  albums.names.resize(count);
+  if (with_records) albums.records.resize(count);
+  RunInParts(count, [&](size_t, size_t from, size_t to) {
+    for (size_t row = from; row < to; ++row) {
+      albums.names[row] = store.DisplayName(static_cast<int>(row));
+      if (with_records) {
+        albums.records[row] = store.Record(static_cast<int>(row));
+      }
+    }
+  });
+  return albums;
 }
 
 }  // namespace
@@ -122,18 +149,13 @@ void ExportCommands::CreateList(ListKind kind, bool tabs) {
     window_->PlaySelection(0, path);
     return;
   }
-  const AlbumStore* store = window_->album_store();
-  std::vector<std::string> names;
-  names.reserve(static_cast<size_t>(store->size()));
-  for (int row = 0; row < store->size(); ++row) {
-    names.push_back(store->DisplayName(row));
-  }
-  StartWork(
-      0, false,
-      [path, names = std::move(names), tabs](const BackgroundWork::Control&) {
-        WriteAlbumList(path, names, tabs);
-        return true;
-      });
+  StoreAlbums albums = TakeStoreAlbums(*window_->album_store(), false);
+  StartWork(0, false,
+            [path, names = std::move(albums.names),
+             tabs](const BackgroundWork::Control&) {
+              WriteAlbumList(path, names, tabs);
+              return true;
+            });
 }
 
 void ExportCommands::TransferFiles() {
@@ -180,24 +202,28 @@ void ExportCommands::ExportHtml() {
   plan.pic_name = window_->settings().pic_name;
   plan.fallback_folder = CurrentFolder();
   plan.builtin_picture = BuiltinPicture();
-  const std::vector<std::string> formats =
+  std::vector<std::string> formats =
       window_->store().ReadList(SettingsList::kFormats);
   const AlbumStore* store = window_->album_store();
-  plan.albums.reserve(static_cast<size_t>(store->size()));
-  for (int row = 0; row < store->size(); ++row) {
-    const AlbumRef& record = store->Record(row);
-    plan.albums.push_back({store->DisplayName(row), record->folder_path,
-                           record->format_index < formats.size()
-                               ? formats[record->format_index]
-                               : std::string()});
-  }
   const int count = store->size();
-  StartWork(count, true,
-            [plan = std::move(plan)](const BackgroundWork::Control& work) {
-              return vellumix::ExportHtml(
-                  plan,
-                  {[&work] { return work.stop.stop_requested(); }, work.step});
-            });
+  StoreAlbums albums = TakeStoreAlbums(*store, true);
+  StartWork(
+      count, true,
+      [plan = std::move(plan), albums = std::move(albums),
+       formats =
+           std::move(formats)](const BackgroundWork::Control& work) mutable {
+        // The records do not change; their folders are read here.
+        plan.albums.reserve(albums.names.size());
+        for (size_t k = 0; k < albums.names.size(); ++k) {
+          const AlbumRecord& record = *albums.records[k];
+          plan.albums.push_back({std::move(albums.names[k]), record.folder_path,
+                                 record.format_index < formats.size()
+                                     ? formats[record.format_index]
+                                     : std::string()});
+        }
+        return vellumix::ExportHtml(
+            plan, {[&work] { return work.stop.stop_requested(); }, work.step});
+      });
 }
 
 }  // namespace vellumix
