@@ -2,8 +2,8 @@
 // Measures the exports and the transfer on a generated collection: the text
 // list of all albums, the HTML catalogue against `cp -r` of the same covers
 // in the same run, and the longest time the window thread is blocked while
-// the catalogue is written and while tracks are transferred (a 1 ms
-// heartbeat timer records the longest gap between its ticks).
+// the list and the catalogue are written and while tracks are transferred
+// (a 1 ms heartbeat timer records the longest gap between its ticks).
 //
 //   export_benchmark [--albums N] [--tracks M] [--rounds R]
 #include <fcntl.h>
@@ -188,13 +188,15 @@ int main(int argc, char** argv) {
   RunShell("find '" + covers + "' -name folder.jpg -exec cat {} + > /dev/null");
 
   Heartbeat heartbeat;
-  double best_text = 1e9, best_cp = 1e9, best_html = 1e9, html_block = 0;
+  double best_text = 1e9, best_cp = 1e9, best_html = 1e9, html_block = 0,
+         text_block = 0;
   for (int round = 0; round < rounds; ++round) {
     const std::string out = base + "/out" + std::to_string(round);
     QDir().mkpath(QString::fromStdString(out + "/html"));
     prompter.answers = {out + "/list.txt"};
     best_text =
-        std::min(best_text, RunWork(window.get(), kExportText, nullptr));
+        std::min(best_text, RunWork(window.get(), kExportText, &heartbeat));
+    text_block = std::max(text_block, heartbeat.LongestMs());
     best_cp =
         std::min(best_cp, RunShell("cp -r '" + covers + "' '" + out + "/cp'"));
     prompter.answers = {out + "/html"};
@@ -203,7 +205,8 @@ int main(int argc, char** argv) {
     html_block = std::max(html_block, heartbeat.LongestMs());
     RunShell("rm -rf '" + out + "'");
   }
-  std::printf("text list              %8.1f ms\n", best_text * 1e3);
+  std::printf("text list              %8.1f ms, longest block %.1f ms\n",
+              best_text * 1e3, text_block);
   std::printf("cp -r of the covers    %8.3f s\n", best_cp);
   std::printf("HTML catalogue         %8.3f s  (%.2f x cp -r)\n", best_html,
               best_html / best_cp);
