@@ -20,18 +20,22 @@ bool BackgroundWork::Start(Task task) {
   busy_ = true;
   done_ = 0;
   step_posted_ = false;
-  thread_ = std::jthread([this, task = std::move(task)](std::stop_token stop) {
-    const bool completed = task({stop, [this](int done) { Step(done); }});
-    QMetaObject::invokeMethod(
-        this,
-        [this, completed] {
-          if (thread_.joinable()) thread_.join();
-          busy_ = false;
-          Q_EMIT progressed(done_);
-          Q_EMIT finished(completed);
-        },
-        Qt::QueuedConnection);
-  });
+  thread_ = std::jthread(
+      [this, task = std::move(task)](std::stop_token stop) mutable {
+        const bool completed = task({stop, [this](int done) { Step(done); }});
+        // What the task holds (a whole library's names, say) is freed here: the
+        // window thread joins this thread when the report comes.
+        task = nullptr;
+        QMetaObject::invokeMethod(
+            this,
+            [this, completed] {
+              if (thread_.joinable()) thread_.join();
+              busy_ = false;
+              Q_EMIT progressed(done_);
+              Q_EMIT finished(completed);
+            },
+            Qt::QueuedConnection);
+      });
   return true;
 }
 
