@@ -106,6 +106,9 @@ double RunShell(const std::string& command) {
 double RunWork(MainWindow* window, int command, Heartbeat* heartbeat) {
   QSignalSpy finished(window->exports(), &ExportCommands::workFinished);
   QElapsedTimer timer;
+  // What piled up while the bench itself ran a shell command is not the
+  // command's block.
+  bench::RunEventsFor(200);
   if (heartbeat) heartbeat->Start();
   timer.start();
   window->RunCommand(command);
