@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QProgressBar>
+#include <cstring>
 
 #include "app/album_tree_view.h"
 #include "app/browse_controller.h"
@@ -52,27 +53,46 @@ std::string CurrentFolder() {
   return QFile::encodeName(QDir::currentPath()).toStdString();
 }
 
+// The display names of the store packed in one block: a copy of a whole
+// library's names costs one allocation, not one per album.
+struct PackedNames {
+  std::string bytes;
+  std::vector<size_t> ends;  // where each name ends in `bytes`
+
+  std::string Name(size_t k) const {
+    const size_t begin = k == 0 ? 0 : ends[k - 1];
+    return bytes.substr(begin, ends[k] - begin);
+  }
+};
+
 // What an export takes of the store before it starts: the names, and with
 // `with_records` the records, whose folders are read off the window thread.
 struct StoreAlbums {
-  std::vector<std::string> names;
+  PackedNames names;
   std::vector<AlbumRef> records;
 };
 
-// Copying a name costs an allocation and reading a row a cache miss, and a
-// library is a hundred thousand of them: the copy runs in parts at once.
-// The store is not changed meanwhile: this thread owns it and waits.
+// Reading a row's name or record is a cache miss apiece, and a library is
+// a hundred thousand of them: the copy runs in parts at once. The store is
+// not changed meanwhile: this thread owns it and waits.
 StoreAlbums TakeStoreAlbums(const AlbumStore& store, bool with_records) {
   const size_t count = static_cast<size_t>(store.size());
   StoreAlbums albums;
-  albums.names.resize(count);
+  std::vector<size_t>& ends = albums.names.ends;
+  ends.resize(count);
+  size_t total = 0;
+  for (size_t k = 0; k < count; ++k) {
+    total += store.DisplayName(static_cast<int>(k)).size();
+    ends[k] = total;
+  }
+  albums.names.bytes.resize(total);
   if (with_records) albums.records.resize(count);
+  char* bytes = albums.names.bytes.data();
   RunInParts(count, [&](size_t, size_t from, size_t to) {
-    for (size_t row = from; row < to; ++row) {
-      albums.names[row] = store.DisplayName(static_cast<int>(row));
-      if (with_records) {
-        albums.records[row] = store.Record(static_cast<int>(row));
-      }
+    for (size_t k = from; k < to; ++k) {
+      const std::string& name = store.DisplayName(static_cast<int>(k));
+      std::memcpy(bytes + ends[k] - name.size(), name.data(), name.size());
+      if (with_records) albums.records[k] = store.Record(static_cast<int>(k));
     }
   });
   return albums;
@@ -151,8 +171,13 @@ void ExportCommands::CreateList(ListKind kind, bool tabs) {
   }
   StoreAlbums albums = TakeStoreAlbums(*window_->album_store(), false);
   StartWork(0, false,
-            [path, names = std::move(albums.names),
+            [path, packed = std::move(albums.names),
              tabs](const BackgroundWork::Control&) {
+              std::vector<std::string> names;
+              names.reserve(packed.ends.size());
+              for (size_t k = 0; k < packed.ends.size(); ++k) {
+                names.push_back(packed.Name(k));
+              }
               WriteAlbumList(path, names, tabs);
               return true;
             });
@@ -213,10 +238,10 @@ void ExportCommands::ExportHtml() {
        formats =
            std::move(formats)](const BackgroundWork::Control& work) mutable {
         // The records do not change; their folders are read here.
-        plan.albums.reserve(albums.names.size());
-        for (size_t k = 0; k < albums.names.size(); ++k) {
+        plan.albums.reserve(albums.records.size());
+        for (size_t k = 0; k < albums.records.size(); ++k) {
           const AlbumRecord& record = *albums.records[k];
-          plan.albums.push_back({std::move(albums.names[k]), record.folder_path,
+          plan.albums.push_back({albums.names.Name(k), record.folder_path,
                                  record.format_index < formats.size()
                                      ? formats[record.format_index]
                                      : std::string()});
