@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <cstdio>
 
 #include "app/album_list_commands.h"
 #include "app/album_tree_view.h"
@@ -164,6 +165,28 @@ class ExportWindowTest : public QObject, public testing::WindowFixture {
                          "Bleach\r\nNirvana\t Nevermind\r\n"));
     QCOMPARE(Entries(lists), QStringList({QStringLiteral("plain.txt"),
                                           QStringLiteral("tabs.txt")}));
+  }
+
+  // A library large enough to be copied out in parts is listed whole, in
+  // the store's order, each name as it is.
+  void ALargeLibraryIsListedWhole() {
+    std::string expected;
+    for (int i = 0; i < 9000; ++i) {
+      char band[16];
+      std::snprintf(band, sizeof band, "Band %04d", i);
+      const std::string album =
+          "Take " + std::string(static_cast<size_t>(i % 23), 'x');
+      home_->MakeFile("music/" + std::string(band) + "/" + album + "/1.mp3");
+      expected += std::string(band) + " - " + album + "\r\n";
+    }
+    expected += "Cream - Wheels\r\nNirvana - Bleach\r\nNirvana - Nevermind\r\n";
+    Start();
+    QCOMPARE(window_->album_store()->size(), 9003);
+    const std::string list = home_->MakeFolder("lists") + "/all.txt";
+    prompter_.save_answers = {list};
+    window_->RunCommand(kExportText);
+    QVERIFY(WaitForWork());
+    QVERIFY(ReadFile(list) == expected);
   }
 
   void TransferNamesTheCopies_data() {
