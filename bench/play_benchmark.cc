@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
       blocks.push_back(blocked);
     }
     std::printf(
-        "%-8s  longest block %7.1f ms (goal < 50 ms, worst %.1f)  call "
+        "%-8s  longest block %7.1f ms (goal < 20 ms, worst %.1f)  call "
         "%7.1f ms\n",
         c.name, Median(blocks), *std::max_element(blocks.begin(), blocks.end()),
         Median(calls));
