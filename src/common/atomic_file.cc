@@ -83,6 +83,7 @@ void AtomicFileWriter::FlushBuffer() {
 }
 
 void AtomicFileWriter::WriteAt(uint64_t offset, std::string_view bytes) {
+  const uint64_t start = offset;
   const char* data = bytes.data();
   size_t left = bytes.size();
   while (left > 0 && ok()) {
@@ -95,6 +96,12 @@ void AtomicFileWriter::WriteAt(uint64_t offset, std::string_view bytes) {
       left -= static_cast<size_t>(written);
       offset += static_cast<uint64_t>(written);
     }
+  }
+  // The disk starts on this part now, so that the commit's fsync waits for
+  // less.
+  if (ok() && offset > start) {
+    sync_file_range(fd_, static_cast<off_t>(start),
+                    static_cast<off_t>(offset - start), SYNC_FILE_RANGE_WRITE);
   }
 }
 
