@@ -106,7 +106,9 @@ std::shared_ptr<const AlbumDirectory> AlbumDirectoryCache::Current() {
 }
 
 void AlbumDirectoryCache::Prepare() {
-  if (current_) return;
+  // One on its way for these contents is enough.
+  if (current_ || preparing_ == generation_) return;
+  preparing_ = generation_;
   // The rows are copied here, where the store lives; the look-ups are made
   // on the worker.
   worker_.start([this, generation = generation_,

@@ -88,7 +88,8 @@ class AlbumDirectoryCache : public QObject {
 
   const AlbumStore* store_;
   std::shared_ptr<const AlbumDirectory> current_;
-  uint64_t generation_ = 0;  // of the store's contents; a change steps it
+  uint64_t generation_ = 1;  // of the store's contents; a change steps it
+  uint64_t preparing_ = 0;   // the contents a directory is being made of
   QThreadPool worker_;
 };
 
