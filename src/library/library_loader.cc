@@ -229,8 +229,8 @@ void LibraryLoader::OnScanComplete(int generation) {
         // them.
         std::jthread key_dropper;
         if (into_empty) {
-          key_dropper =
-              std::jthread([keys = AlbumStore::TakeKeys(&albums), trim]() mutable {
+          key_dropper = std::jthread(
+              [keys = AlbumStore::TakeKeys(&albums), trim]() mutable {
                 keys = {};
                 trim->Done();
               });
