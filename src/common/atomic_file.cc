@@ -25,6 +25,27 @@ std::string TempNameFor(const std::string& path, unsigned attempt) {
   return path + suffix;
 }
 
+// Writes all of `bytes` through `write_some(data, size, done)`, which
+// writes some of them after the `done` first; again where a signal cut it
+// short. False on an error.
+template <typename WriteSome>
+bool WriteWhole(std::string_view bytes, const WriteSome& write_some) {
+  const char* data = bytes.data();
+  size_t left = bytes.size();
+  uint64_t done = 0;
+  while (left > 0) {
+    const ssize_t written = write_some(data, left, done);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += written;
+    left -= static_cast<size_t>(written);
+    done += static_cast<uint64_t>(written);
+  }
+  return true;
+}
+
 }  // namespace
 
 ReplacedFile::ReplacedFile(ReplacedFile&& other) noexcept
@@ -67,41 +88,29 @@ void AtomicFileWriter::Write(std::string_view bytes) {
 }
 
 void AtomicFileWriter::FlushBuffer() {
-  const char* data = buffer_.data();
-  size_t left = buffer_.size();
-  while (left > 0 && !failed_) {
-    const ssize_t written = write(fd_, data, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      failed_ = true;
-    } else {
-      data += written;
-      left -= static_cast<size_t>(written);
-    }
+  if (!failed_ &&
+      !WriteWhole(buffer_, [this](const char* data, size_t size, uint64_t) {
+        return write(fd_, data, size);
+      })) {
+    failed_ = true;
   }
   buffer_.clear();
 }
 
 void AtomicFileWriter::WriteAt(uint64_t offset, std::string_view bytes) {
-  const uint64_t start = offset;
-  const char* data = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0 && ok()) {
-    const ssize_t written = pwrite(fd_, data, left, static_cast<off_t>(offset));
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      failed_ = true;
-    } else {
-      data += written;
-      left -= static_cast<size_t>(written);
-      offset += static_cast<uint64_t>(written);
-    }
+  if (!ok()) return;
+  if (!WriteWhole(
+          bytes, [this, offset](const char* data, size_t size, uint64_t done) {
+            return pwrite(fd_, data, size, static_cast<off_t>(offset + done));
+          })) {
+    failed_ = true;
+    return;
   }
   // The disk starts on this part now, so that the commit's fsync waits for
   // less.
-  if (ok() && offset > start) {
-    sync_file_range(fd_, static_cast<off_t>(start),
-                    static_cast<off_t>(offset - start), SYNC_FILE_RANGE_WRITE);
+  if (!bytes.empty()) {
+    sync_file_range(fd_, static_cast<off_t>(offset),
+                    static_cast<off_t>(bytes.size()), SYNC_FILE_RANGE_WRITE);
   }
 }
 
