@@ -12,6 +12,8 @@
 #include <QTextDocumentFragment>
 #include <QToolTip>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/contents_view.h"
 #include "app/thumbnail_delegate.h"
@@ -29,6 +31,17 @@ QImage Picture(QColor color, bool with_alpha) {
   painter.setBrush(color);
   painter.drawEllipse(10, 10, 100, 100);
   return image;
+}
+
+// `count` albums "Album 0", "Album 1", ..., all of one folder.
+std::vector<ContentsItem> Albums(int count, const std::string& folder) {
+  std::vector<ContentsItem> items;
+  for (int i = 0; i < count; ++i) {
+    items.push_back({"Album " + std::to_string(i),
+                     std::make_shared<AlbumRecord>(AlbumRecord{folder, 0, 0}),
+                     kFolderImage});
+  }
+  return items;
 }
 
 // The tool tip that hovering the middle of `row` shows; empty for none.
@@ -164,13 +177,7 @@ class ThumbnailGridTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     ContentsModel* contents = view.contents();
     QSignalSpy wanted(contents, &ContentsModel::pictureWanted);
-    std::vector<ContentsItem> items;
-    for (int i = 0; i < count; ++i) {
-      items.push_back({"Album " + std::to_string(i),
-                       std::make_shared<AlbumRecord>(AlbumRecord{"/m/z", 0, 0}),
-                       kFolderImage});
-    }
-    contents->AddOrderedItems(std::move(items));
+    contents->AddOrderedItems(Albums(count, "/m/z"));
     view.scrollTo(contents->index(revealed));
     QTRY_VERIFY(!wanted.isEmpty());
     QTest::qWait(50);
@@ -193,14 +200,8 @@ class ThumbnailGridTest : public QObject {
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     ContentsModel* contents = view.contents();
-    std::vector<ContentsItem> items;
     const int count = 12000;
-    for (int i = 0; i < count; ++i) {
-      items.push_back({"Album " + std::to_string(i),
-                       std::make_shared<AlbumRecord>(AlbumRecord{"/m/w", 0, 0}),
-                       kFolderImage});
-    }
-    contents->AddOrderedItems(std::move(items));
+    contents->AddOrderedItems(Albums(count, "/m/w"));
     const QModelIndex last = contents->index(count - 1);
     QTRY_VERIFY(view.visualRect(last).isValid());
     QTest::qWait(50);
@@ -240,13 +241,7 @@ class ThumbnailGridTest : public QObject {
   // deselecting them does again.
   void SelectingAllOfALargeGridRepaintsWhatShows() {
     ContentsModel* contents = view_->contents();
-    std::vector<ContentsItem> more;
-    for (int i = 0; i < 12000; ++i) {
-      more.push_back({"Album " + std::to_string(i),
-                      std::make_shared<AlbumRecord>(AlbumRecord{"/m/w", 0, 0}),
-                      kFolderImage});
-    }
-    contents->AddOrderedItems(std::move(more));
+    contents->AddOrderedItems(Albums(12000, "/m/w"));
     QTRY_VERIFY(
         view_->visualRect(contents->index(contents->size() - 1)).isValid());
     QTest::qWait(50);
@@ -267,13 +262,7 @@ class ThumbnailGridTest : public QObject {
   // items stay where a new layout puts them; a wider view lays them anew.
   void TheGridKeepsItsLayoutWhenAScrollBarAppears() {
     ContentsModel* contents = view_->contents();
-    std::vector<ContentsItem> more;
-    for (int i = 0; i < 60; ++i) {
-      more.push_back({"Album " + std::to_string(i),
-                      std::make_shared<AlbumRecord>(AlbumRecord{"/m/y", 0, 0}),
-                      kFolderImage});
-    }
-    contents->AddItems(std::move(more));
+    contents->AddItems(Albums(60, "/m/y"));
     QTRY_VERIFY(view_->verticalScrollBar()->isVisible());
     QTest::qWait(150);  // past the list view's own delayed layout
     const auto places = [&] {
