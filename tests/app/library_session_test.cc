@@ -110,12 +110,7 @@ class LibrarySessionTest : public QObject, public testing::ControllerFixture {
   }
 
   void CachedStartIsReadyBeforeStartReturns() {
-    MakeCollection();
-    SetRoots(Lines({"music"}));
-    QSignalSpy finished(loader_.get(), &LibraryLoader::scanFinished);
-    session_->Start(/*use_cache=*/false);
-    QVERIFY(finished.wait(5000));
-    QVERIFY(WriteAlbumCache(*store_, AlbumCachePath("vellumix")));
+    QVERIFY(ScanIntoTheCache());
     MakeSession();
     session_->Start(/*use_cache=*/true);
     QCOMPARE(events_, (Lines({"count:Total Albums : 2|", "loaded:0",
@@ -125,12 +120,7 @@ class LibrarySessionTest : public QObject, public testing::ControllerFixture {
   // The cache is not read from a temp folder that is not ours alone; the
   // reason shows once the library does.
   void UnusableTempFolderScansAndSaysWhy() {
-    MakeCollection();
-    SetRoots(Lines({"music"}));
-    QSignalSpy finished(loader_.get(), &LibraryLoader::scanFinished);
-    session_->Start(/*use_cache=*/false);
-    QVERIFY(finished.wait(5000));
-    QVERIFY(WriteAlbumCache(*store_, AlbumCachePath("vellumix")));
+    QVERIFY(ScanIntoTheCache());
     temp_folder_ = TempFolderState::kOpen;
     MakeSession();
     QSignalSpy rescanned(loader_.get(), &LibraryLoader::scanFinished);
@@ -257,6 +247,17 @@ class LibrarySessionTest : public QObject, public testing::ControllerFixture {
     home_->MakeFile("music/Nirvana - Bleach/01 - b.mp3");
     home_->MakeFile("other/Notes - Only/read me.txt");
     home_->MakeFolder("empty");
+  }
+
+  // The collection scanned once with the music root, and its album cache
+  // written, as a start before leaves them.
+  bool ScanIntoTheCache() {
+    MakeCollection();
+    SetRoots(Lines({"music"}));
+    QSignalSpy finished(loader_.get(), &LibraryLoader::scanFinished);
+    session_->Start(/*use_cache=*/false);
+    return finished.wait(5000) &&
+           WriteAlbumCache(*store_, AlbumCachePath("vellumix"));
   }
 
   void SetRoots(const QStringList& roots) {
