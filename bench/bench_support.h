@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -42,6 +43,29 @@ class NoShell : public Shell {
   bool Enqueue(const std::string&) override { return false; }
   PlayerInfo DefaultPlayer() override { return {}; }
 };
+
+// `value` with leading zeros to `width` digits.
+inline std::string Number(int value, int width) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%0*d", width, value);
+  return text;
+}
+
+// The `index`-th album of a library a benchmark writes itself under `root`:
+// four albums an artist, the names in the store's order, every fifth album
+// of FLAC tracks.
+struct NumberedAlbum {
+  std::string artist, name, folder;
+  bool flac = false;
+};
+inline NumberedAlbum MakeNumberedAlbum(const std::string& root, int index) {
+  NumberedAlbum album;
+  album.artist = "Artist " + Number(index / 4, 5);
+  album.name = Number(1960 + index % 60, 4) + " - Album " + Number(index, 6);
+  album.folder = root + "/" + album.artist + "/" + album.name;
+  album.flac = index % 5 == 0;
+  return album;
+}
 
 // The middle of `values` once sorted; 0 when there are none.
 inline double Median(std::vector<double> values) {

@@ -40,12 +40,6 @@ namespace {
 using namespace vellumix;
 using bench::Median;
 
-std::string Number(int value, int width) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%0*d", width, value);
-  return text;
-}
-
 // A player that takes whatever it is handed.
 class CountingShell : public bench::NoShell {
  public:
@@ -94,18 +88,15 @@ int main(int argc, char** argv) {
   const uint32_t now = HighPart(SystemClock().FileTimeNow());
   std::string cache, index;
   for (int album = 0; album < albums; ++album) {
-    const std::string artist = "Artist " + Number(album / 4, 5);
-    const std::string name =
-        Number(1960 + album % 60, 4) + " - Album " + Number(album, 6);
-    const std::string folder = root + "/" + artist + "/" + name;
-    const bool flac = album % 5 == 0;
+    const auto [artist, name, folder, flac] =
+        bench::MakeNumberedAlbum(root, album);
     cache += artist + " - " + name + "\r\n" + folder + "\r\n" +
              (flac ? "1" : "0") + "\r\n" + std::to_string(now - 1000) +
              "\r\n";
     index += folder + "\r\n";
     // Listed in the folder's order, not by name.
     for (int t = tracks; t >= 1; --t) {
-      index += "\\" + Number(t, 2) + " - Track " + std::to_string(t) +
+      index += "\\" + bench::Number(t, 2) + " - Track " + std::to_string(t) +
                (flac ? ".flac" : ".mp3") + "\r\n";
     }
   }

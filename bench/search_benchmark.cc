@@ -45,12 +45,6 @@ namespace {
 using namespace vellumix;
 using bench::Median;
 
-std::string Number(int value, int width) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%0*d", width, value);
-  return text;
-}
-
 double Ms(const QElapsedTimer& timer) {
   return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
@@ -127,11 +121,8 @@ int main(int argc, char** argv) {
   const uint32_t now = HighPart(SystemClock().FileTimeNow());
   std::string cache, index;
   for (int album = 0; album < albums; ++album) {
-    const std::string artist = "Artist " + Number(album / 4, 5);
-    const std::string name =
-        Number(1960 + album % 60, 4) + " - Album " + Number(album, 6);
-    const std::string folder = root + "/" + artist + "/" + name;
-    const bool flac = album % 5 == 0;
+    const auto [artist, name, folder, flac] =
+        bench::MakeNumberedAlbum(root, album);
     const uint32_t time =
         now - 1000 - static_cast<uint32_t>((album * 7919u) % (520 * 1400));
     cache += artist + " - " + name + "\r\n" + folder + "\r\n" +
@@ -139,7 +130,7 @@ int main(int argc, char** argv) {
     index += folder + "\r\n";
     for (int t = 1; t <= tracks; ++t) {
       const bool rare = album % (albums / 5 + 1) == 7 && t == 3;
-      index += "\\" + Number(t, 2) + " - Track " + std::to_string(t) +
+      index += "\\" + bench::Number(t, 2) + " - Track " + std::to_string(t) +
                (rare ? " Zyzzyva" : "") + (flac ? ".flac" : ".mp3") + "\r\n";
     }
   }
