@@ -6,8 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
