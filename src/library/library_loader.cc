@@ -79,6 +79,8 @@ void LibraryLoader::StopScans() {
   scanned_tracks_ = {};
   waiting_ = {};
   waiting_runs_ = {};
+  sorted_pending_ = false;
+  held_index_.reset();
 }
 
 LibraryLoader::Start LibraryLoader::StartLibraryLoad(
@@ -196,6 +198,7 @@ void LibraryLoader::OnScanComplete(int generation) {
   // starts as soon as that is known, while the rows and the tree are made.
   const bool into_empty = store_->size() == 0;
   const bool index_first = !index_path_.empty() && into_empty;
+  sorted_pending_ = true;
   sorter_ = std::jthread();  // one that ran for an older load
   // The writer readies its look-up while the albums are sorted, and takes
   // their order straight from the sorter.
@@ -267,6 +270,17 @@ void LibraryLoader::TakeSortedAlbums() {
   if (!sorted) return;
   const bool was_empty = store_->size() == 0;
   store_->AddPreparedRows(std::move(sorted->rows));
+  sorted_pending_ = false;
+  if (held_index_) {
+    // In a pass of its own: what hears of it copies the store.
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation = current_->id,
+         written = *std::exchange(held_index_, std::nullopt)] {
+          if (current_ && generation == current_->id) AnnounceIndex(written);
+        },
+        Qt::QueuedConnection);
+  }
   if (was_empty) tree_plan_ = std::move(sorted->plan);
   // Rows that were there before were not in the order the index took.
   if (!was_empty && !index_path_.empty()) StartTrackIndex(index_path_);
@@ -284,6 +298,14 @@ void LibraryLoader::ReportScanFinished(int generation) {
         }
       },
       Qt::QueuedConnection);
+}
+
+void LibraryLoader::AnnounceIndex(bool written) {
+  if (sorted_pending_) {
+    held_index_ = held_index_.value_or(false) || written;
+    return;
+  }
+  Q_EMIT trackIndexWritten(written);
 }
 
 void LibraryLoader::StartTrackIndex(std::string path) {
@@ -327,7 +349,7 @@ void LibraryLoader::StartIndexWriter(std::future<std::vector<AlbumRef>> order,
         // the freeing nor the trim holds up.
         if (records && !either.stop_requested()) {
           QMetaObject::invokeMethod(
-              this, [this, written] { Q_EMIT trackIndexWritten(written); },
+              this, [this, written] { AnnounceIndex(written); },
               Qt::QueuedConnection);
         }
         tracks.reset();

@@ -129,6 +129,10 @@ class LibraryLoader : public QObject {
                         std::shared_ptr<TrimWhenDone> trim = nullptr);
   void TakeSortedAlbums();
   void ReportScanFinished(int generation);
+  // Emits trackIndexWritten, or holds it while the sorted albums are on
+  // their way: the index names albums that the store holds once it is
+  // announced.
+  void AnnounceIndex(bool written);
 
   AlbumStore* store_;
   std::shared_ptr<Generation> current_;
@@ -148,6 +152,8 @@ class LibraryLoader : public QObject {
   std::jthread sorter_;
   std::jthread index_writer_;
   std::optional<TreePlan> tree_plan_;
+  bool sorted_pending_ = false;
+  std::optional<bool> held_index_;
   // What the pool and the sorter hand to the window thread; one queued call
   // takes everything that waits.
   std::mutex inbox_mutex_;

@@ -1209,6 +1209,40 @@ class ScanTest : public QObject {
     QTest::newRow("rows sorted at the end") << false;
   }
 
+  // The index is written while the sorted albums are still being made into
+  // rows and planned into a tree; whoever hears of it (the albums' directory
+  // made ahead for the first search) finds them all in the store by then.
+  // One artist with two separators makes the tree's plan sort all its
+  // albums, long after the small index is written.
+  void TheIndexIsAnnouncedOnceTheStoreHoldsItsAlbums() {
+    constexpr int kAlbums = 20000;
+    for (int i = 0; i < kAlbums; ++i) {
+      home_->MakeFile(std::string("m/Band") + (i % 2 == 0 ? " : " : " - ") +
+                      std::to_string(kAlbums - i) + "/1.mp3");
+    }
+    AlbumStore store;
+    LibraryLoader loader(&store);
+    QSignalSpy finished(&loader, &LibraryLoader::scanFinished);
+    std::vector<int> held_at_announce;
+    connect(&loader, &LibraryLoader::trackIndexWritten, this,
+            [&] { held_at_announce.push_back(store.size()); });
+    const LoadRequest request{{home_->Path("m")},
+                              Settings(0),
+                              home_->Path("none.002"),
+                              false,
+                              false,
+                              home_->Path("index.001")};
+    for (int load = 1; load <= 3; ++load) {
+      store.ClearAlbumStore();  // as a Refresh does
+      QCOMPARE(loader.StartLibraryLoad(false, request),
+               LibraryLoader::Start::kScanning);
+      QVERIFY(finished.wait(20000));
+      finished.clear();
+      QTRY_COMPARE_WITH_TIMEOUT(held_at_announce.size(), size_t(load), 20000);
+      QCOMPARE(held_at_announce.back(), kAlbums);
+    }
+  }
+
   // A Refresh while the pool still walks the first roots: only the second
   // load's albums reach the store, and it completes once.
   void RefreshDuringAScanKeepsOnlyTheSecondScan() {
