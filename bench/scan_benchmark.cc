@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "app/album_list_commands.h"
 #include "app/commands.h"
 #include "app/main_window.h"
 #include "app/startup.h"
@@ -44,7 +45,10 @@
 #include "heartbeat.h"
 #include "library/album_store.h"
 #include "library/library_loader.h"
+#include "library/list_entry.h"
 #include "library/scan.h"
+#include "library/search.h"
+#include "library/temp_folder.h"
 #include "readdir_walker.h"
 #include "settings/settings.h"
 
@@ -269,6 +273,15 @@ bool AwaitLoad(QSignalSpy* ready, QSignalSpy* indexed) {
   return !ready->isEmpty() && !indexed->isEmpty();
 }
 
+// Whether what a load makes ahead for the first search, the albums'
+// directory and the index read, is there: a load that lost it would look
+// 30 % lighter at 100k albums.
+bool MadeAhead(MainWindow* window) {
+  const std::string index = TrackIndexPath(window->store().program_name());
+  return window->album_lists()->directory()->ready() &&
+         window->album_lists()->index_cache()->Peek(index) != nullptr;
+}
+
 // One start that scans, in a process of its own, then `refreshes` Refreshes;
 // prints the resident set and the peak (kB) after each, the peak of each
 // Refresh on its own.
@@ -296,8 +309,9 @@ int RunMemoryChild(int argc, char** argv, const std::string& program,
     Settle();
   }
   Memory memory = MemoryNow();
-  std::printf("%d %ld %ld %ld %ld\n", window->album_store()->size(),
-              memory.resident, memory.peak, memory.heap_used, memory.heap_free);
+  std::printf("%d %ld %ld %ld %ld %d\n", window->album_store()->size(),
+              memory.resident, memory.peak, memory.heap_used, memory.heap_free,
+              empty || MadeAhead(window.get()));
   for (int run = 0; run < refreshes && !empty; ++run) {
     ready.clear();
     indexed.clear();
@@ -306,16 +320,16 @@ int RunMemoryChild(int argc, char** argv, const std::string& program,
     if (!AwaitLoad(&ready, &indexed)) return 1;
     Settle();
     memory = MemoryNow();
-    std::printf("%d %ld %ld %ld %ld\n", window->album_store()->size(),
+    std::printf("%d %ld %ld %ld %ld %d\n", window->album_store()->size(),
                 memory.resident, memory.peak, memory.heap_used,
-                memory.heap_free);
+                memory.heap_free, MadeAhead(window.get()));
   }
   std::fflush(stdout);
   _exit(0);  // the teardown is not measured
 }
 
 // The rows a memory child printed: albums, then resident, peak, heap in use
-// and heap free in kB.
+// and heap free in kB, and 1 when the first search's work was made ahead.
 std::vector<std::vector<long>> RunMemoryProcess(const char* self,
                                                 const std::string& program,
                                                 int refreshes) {
@@ -333,12 +347,12 @@ std::vector<std::vector<long>> RunMemoryProcess(const char* self,
   // A tool's own lines are passed over.
   char line[512];
   while (std::fgets(line, sizeof line, child) != nullptr) {
-    long albums = 0, resident = 0, peak = 0, used = 0, free = 0;
+    long albums = 0, resident = 0, peak = 0, used = 0, free = 0, ahead = 0;
     char end = 0;
-    if (std::sscanf(line, "%ld %ld %ld %ld %ld%c", &albums, &resident, &peak,
-                    &used, &free, &end) == 6 &&
+    if (std::sscanf(line, "%ld %ld %ld %ld %ld %ld%c", &albums, &resident,
+                    &peak, &used, &free, &ahead, &end) == 7 &&
         end == '\n') {
-      rows.push_back({albums, resident, peak, used, free});
+      rows.push_back({albums, resident, peak, used, free, ahead});
     }
   }
   if (pclose(child) != 0) std::fprintf(stderr, "memory child failed\n");
@@ -379,12 +393,19 @@ void ReportMemory(const char* self, int refreshes) {
   std::printf(
       "  peak / resident      %8.2f   (goal at most 1.40)\n",
       static_cast<double>(rows[0][2]) / static_cast<double>(rows[0][1]));
+  const auto note_lost = [](const std::vector<long>& row) {
+    if (row[5] == 0) {
+      std::printf("  (the directory or the index was not made ahead)\n");
+    }
+  };
+  note_lost(rows[0]);
   for (size_t run = 1; run < rows.size(); ++run) {
     std::printf(
-        "refresh %zu              %8.1f MB resident, peak %.1f MB (heap %.1f "
+        "refresh %-2zu             %8.1f MB resident, peak %.1f MB (heap %.1f "
         "MB in use, %.1f MB free)\n",
         run, Megabytes(rows[run][1]), Megabytes(rows[run][2]),
         Megabytes(rows[run][3]), Megabytes(rows[run][4]));
+    note_lost(rows[run]);
   }
   if (rows.size() > 2) {
     const std::vector<long>& first = rows[1];
