@@ -292,7 +292,7 @@ void AlbumStore::FreeInSlices(std::vector<Row>* rows,
     rows->resize(rows->size() - std::min(rows->size(), kSlice));
     std::this_thread::sleep_for(std::chrono::microseconds(150));
   }
-  *rows = {};
+  *rows = std::vector<Row>();
 }
 
 void AlbumStore::SetRowIcon(const QVariant& icon) {

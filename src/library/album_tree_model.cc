@@ -33,10 +33,11 @@ AlbumTreeModel::AlbumTreeModel(QObject* parent) : QAbstractItemModel(parent) {}
 
 void AlbumTreeModel::Clear() {
   beginResetModel();
-  // Given back now, not when the next tree comes.
-  nodes_ = {};
-  album_nodes_ = {};
-  texts_ = {};
+  // Given back now, not when the next tree comes: `= {}` would only empty
+  // them and keep their blocks.
+  nodes_ = std::vector<Node>();
+  album_nodes_ = std::vector<int>();
+  texts_ = std::string();
   endResetModel();
 }
 

@@ -137,7 +137,7 @@ void ContentsModel::FreeInSlices(std::vector<Row>* rows,
     rows->resize(rows->size() - std::min(rows->size(), kSlice));
     std::this_thread::sleep_for(std::chrono::microseconds(100));
   }
-  *rows = {};
+  *rows = std::vector<Row>();
 }
 
 void ContentsModel::SetForm(ContentsForm form) { form_ = form; }

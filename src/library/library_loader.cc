@@ -77,8 +77,8 @@ int LibraryLoader::LibraryBusy() const {
 void LibraryLoader::StopScans() {
   if (current_) current_->stop.request_stop();
   scanned_tracks_ = {};
-  waiting_ = {};
-  waiting_runs_ = {};
+  waiting_ = std::vector<AlbumEntry>();
+  waiting_runs_ = std::vector<size_t>();
   sorted_pending_ = false;
   held_index_.reset();
 }
@@ -234,7 +234,7 @@ void LibraryLoader::OnScanComplete(int generation) {
         if (into_empty) {
           key_dropper = std::jthread(
               [keys = AlbumStore::TakeKeys(&albums), trim]() mutable {
-                keys = {};
+                keys = std::vector<RowKey>();
                 trim->Done();
               });
         }

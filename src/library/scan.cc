@@ -60,8 +60,9 @@ class Listing {
 
 bool Listing::Read(int fd) {
   if (names_.capacity() > kListingKeepBytes) {
-    names_ = {};  // what one huge folder needed is not kept for the rest
-    entries_ = {};
+    // What one huge folder needed is not kept for the rest.
+    names_ = std::string();
+    entries_ = std::vector<Entry>();
   }
   entries_.clear();
   names_.clear();
@@ -534,9 +535,9 @@ void ScanBatch::AppendTrackLine(std::string_view name, std::string* lines) {
 void ScanBatch::Seal() { tracks_.shrink_to_fit(); }
 
 void ScanBatch::ReleaseAlbums() {
-  names_ = {};
-  albums_ = {};
-  keys_ = {};
+  names_ = std::string();
+  albums_ = std::vector<Album>();
+  keys_ = std::vector<RowKey>();
 }
 
 int ScanPool::DefaultThreads() {

@@ -9,6 +9,7 @@
 #include "library/album_tree.h"
 #include "library/album_tree_model.h"
 #include "library/text_order.h"
+#include "support/heap_in_use.h"
 #include "support/shown_tree.h"
 #include "support/test_home.h"
 
@@ -489,6 +490,35 @@ class AlbumStoreTest : public QObject {
       QCOMPARE(album.data().toString().toStdString(),
                SplitDisplayName(store.DisplayName(row), false).album);
     }
+  }
+
+  // A cleared tree gives its blocks back at once, not when the next tree
+  // takes their place: a Refresh builds the next one meanwhile.
+  void AClearedTreeGivesItsMemoryBack() {
+    if (!testing::HeapIsMeasurable()) {
+      QSKIP("the heap is not the C library's here");
+    }
+    constexpr int kArtists = 100, kAlbumsEach = 200;
+    std::vector<TreeArtistNode> plan;
+    for (int a = 0; a < kArtists; ++a) {
+      TreeArtistNode artist{"Artist " + std::to_string(a), a * kAlbumsEach, {}};
+      for (int i = 0; i < kAlbumsEach; ++i) {
+        artist.albums.push_back(
+            {"Album " + std::to_string(i), a * kAlbumsEach + i});
+      }
+      plan.push_back(std::move(artist));
+    }
+    AlbumTreeModel model;
+    model.Build(AlbumTreeModel::MakeNodes(plan, kArtists * kAlbumsEach));
+    plan.clear();
+    const size_t built = testing::HeapInUse();
+    model.Clear();
+    QCOMPARE(model.rowCount(), 0);
+    // Each album's node and text take more than this.
+    QVERIFY2(built >= testing::HeapInUse() + kArtists * kAlbumsEach * 16,
+             qPrintable(QStringLiteral("%1 bytes given back")
+                            .arg(static_cast<qlonglong>(
+                                built - testing::HeapInUse()))));
   }
 
   void TreeSeparatesAnArtistSplitByAnother() {

@@ -20,6 +20,7 @@
 #include "library/album_tree.h"
 #include "library/library_files.h"
 #include "library/library_loader.h"
+#include "support/heap_in_use.h"
 #include "support/shown_tree.h"
 #include "support/test_home.h"
 
@@ -1292,6 +1293,32 @@ class ScanTest : public QObject {
         QByteArray::fromStdString(testing::ReadFile(index_path)), second_index,
         20000);
     QTRY_VERIFY(indexed.count() > 0);
+  }
+
+  // Once the records are made, a batch keeps only its track lines, which
+  // wait for the index: the names it carried are given back at once.
+  void AReleasedBatchGivesItsNamesBack() {
+    if (!testing::HeapIsMeasurable()) {
+      QSKIP("the heap is not the C library's here");
+    }
+    constexpr int kAlbums = 20000;
+    const std::string path(60, 'p');
+    ScanBatch batch;
+    for (int i = 0; i < kAlbums; ++i) {
+      batch.Add("Artist - Album " + std::to_string(i), path, 0, 0);
+      batch.AddTrackLines("\\01.mp3\r\n");
+    }
+    std::vector<AlbumEntry> albums = batch.TakeAlbums();
+    QCOMPARE(albums.size(), size_t(kAlbums));
+    const std::string_view last = batch.TrackLines(kAlbums - 1);
+    const size_t taken = testing::HeapInUse();
+    batch.ReleaseAlbums();
+    QCOMPARE(last, std::string_view("\\01.mp3\r\n"));
+    // Each album's name and path alone take more than this.
+    QVERIFY2(taken >= testing::HeapInUse() + kAlbums * 80,
+             qPrintable(QStringLiteral("%1 bytes given back")
+                            .arg(static_cast<qlonglong>(
+                                taken - testing::HeapInUse()))));
   }
 
   // A pending album is handed on within about 20 ms, also while the walk
