@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/album_store.h"
 
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -35,12 +36,19 @@ void PutRow(std::vector<int>* slots, size_t hash, int row) {
 
 }  // namespace
 
-AlbumStore::AlbumStore(QObject* parent) : SortedListModel(parent) {
+AlbumStore::AlbumStore(QObject* parent)
+    : SortedListModel(parent), dispose_timer_(new QTimer(this)) {
   static_assert(std::is_nothrow_move_constructible_v<Row>,
                 "a growing vector of rows would copy them");
+  // No batch for this long: the load has ended, or none came.
+  constexpr int kDisposeAfterMs = 100;
+  dispose_timer_->setSingleShot(true);
+  dispose_timer_->setInterval(kDisposeAfterMs);
+  connect(dispose_timer_, &QTimer::timeout, this,
+          &AlbumStore::DisposeDroppedRows);
 }
 
-AlbumStore::~AlbumStore() = default;
+AlbumStore::~AlbumStore() { DisposeDroppedRows(); }
 
 void AlbumStore::HashNames(std::vector<Row>* rows) {
   // A whole library's names are hashed in parts at once.
@@ -263,17 +271,37 @@ void AlbumStore::ClearAlbumStore() {
   by_record_.clear();
   endResetModel();
   if (rows.empty() && queue.empty()) return;
+  DisposeDroppedRows();  // of a clear before
+  dropped_ = std::move(rows);
+  dropped_.insert(dropped_.end(), std::make_move_iterator(queue.begin()),
+                  std::make_move_iterator(queue.end()));
+  dispose_timer_->start();
+}
+
+void AlbumStore::FreeDroppedRows(size_t count) {
+  if (dropped_.empty()) return;
+  dropped_.resize(dropped_.size() - std::min(dropped_.size(), count));
+  if (dropped_.empty()) {
+    dropped_ = std::vector<Row>();
+    dispose_timer_->stop();
+  } else {
+    dispose_timer_->start();
+  }
+}
+
+void AlbumStore::DisposeDroppedRows() {
+  dispose_timer_->stop();
+  if (dropped_.empty()) return;
   // The rows of a clear before go on at their own pace, ahead of these: the
   // window thread does not wait for them. A stop reaches both.
-  disposer_ =
-      std::jthread([previous = std::move(disposer_), rows = std::move(rows),
-                    queue = std::move(queue)](std::stop_token stop) mutable {
+  disposer_ = std::jthread(
+      [previous = std::move(disposer_),
+       rows = std::exchange(dropped_, {})](std::stop_token stop) mutable {
         std::stop_source previous_stop = previous.get_stop_source();
         const std::stop_callback forward(
             stop, [&previous_stop] { previous_stop.request_stop(); });
         if (previous.joinable()) previous.join();
         FreeInSlices(&rows, stop);
-        FreeInSlices(&queue, stop);
       });
 }
 

@@ -16,6 +16,8 @@
 #include "library/sorted_list_model.h"
 #include "library/text_order.h"
 
+class QTimer;
+
 namespace vellumix {
 
 struct AlbumRecord {
@@ -117,9 +119,14 @@ class AlbumStore : public SortedListModel {
   int RowOf(const AlbumRecord* record) const;
 
   // Drops every row. Records still held elsewhere stay valid. The rows are
-  // freed on a thread of their own: tens of thousands of them take longer
-  // than the window thread may be held.
+  // freed by FreeDroppedRows beside the load that follows, and what is left
+  // once no load has asked for a while on a thread of their own: tens of
+  // thousands of them take longer than the window thread may be held.
   void ClearAlbumStore();
+  // Frees up to `count` of the rows dropped by ClearAlbumStore, here. A load
+  // that frees as many as each batch brings makes the new rows' blocks where
+  // the old ones were, as at a start, rather than beside them.
+  void FreeDroppedRows(size_t count);
 
   // What every row shows beside its text.
   void SetRowIcon(const QVariant& icon);
@@ -135,6 +142,8 @@ class AlbumStore : public SortedListModel {
   // Frees `rows` a slice at a time, off the window thread; the rest at once
   // when `stop` is requested.
   static void FreeInSlices(std::vector<Row>* rows, const std::stop_token& stop);
+  // Hands the dropped rows still here to a thread that frees them.
+  void DisposeDroppedRows();
   void Merge(std::vector<Row> added, bool all);
   // Brings the look-ups of `rows` up to date after rows were added from
   // `old_size` on, and the rows before it `moved` or not.
@@ -155,6 +164,8 @@ class AlbumStore : public SortedListModel {
   // one probe sequence equal names come first row first.
   std::vector<int> by_name_;
   std::vector<int> by_record_;
+  std::vector<Row> dropped_;  // cleared, not yet freed
+  QTimer* dispose_timer_;
   std::jthread disposer_;
 };
 

@@ -176,6 +176,9 @@ void LibraryLoader::TakeBatches() {
 
 void LibraryLoader::OnBatch(int generation, ScanBatch batch) {
   if (!current_ || generation != current_->id) return;
+  // The rows a Refresh dropped go as the new ones come: each batch's blocks
+  // take the places of as many old ones.
+  store_->FreeDroppedRows(batch.size());
   std::vector<AlbumEntry> albums = batch.TakeAlbums();
   scanned_tracks_.Keep(std::make_unique<ScanBatch>(std::move(batch)), albums);
   if (store_drawn_) return store_->QueueAlbums(std::move(albums));

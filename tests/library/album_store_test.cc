@@ -492,6 +492,34 @@ class AlbumStoreTest : public QObject {
     }
   }
 
+  // The rows a Refresh drops go as the next load asks, on the spot, and the
+  // rest soon after once none asks; a record held elsewhere stays.
+  void DroppedRowsGoAsAskedAndTheRestSoonAfter() {
+    if (!testing::HeapIsMeasurable()) {
+      QSKIP("the heap is not the C library's here");
+    }
+    constexpr int kRows = 20000;
+    std::vector<AlbumEntry> entries;
+    for (int i = 0; i < kRows; ++i) {
+      entries.push_back(Entry("Some Artist Name - An Album Title " +
+                              std::to_string(100000 + i)));
+    }
+    const AlbumRef held = entries[kRows / 2].record;
+    AlbumStore store;
+    store.AddAlbums(std::move(entries));
+    const size_t full = testing::HeapInUse();
+    store.ClearAlbumStore();
+    QCOMPARE(store.size(), 0);
+    store.FreeDroppedRows(kRows / 2);
+    const size_t half = testing::HeapInUse();
+    // A row's name, record and folder path take more than this.
+    constexpr size_t kRowBytes = 100;
+    QVERIFY(full >= half + kRows / 2 * kRowBytes);
+    QTRY_VERIFY(half >= testing::HeapInUse() + (kRows / 2 - 1) * kRowBytes);
+    QCOMPARE(held->folder_path,
+             std::string("/music/Some Artist Name - An Album Title 110000"));
+  }
+
   // A cleared tree gives its blocks back at once, not when the next tree
   // takes their place: a Refresh builds the next one meanwhile.
   void AClearedTreeGivesItsMemoryBack() {
