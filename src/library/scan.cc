@@ -59,8 +59,10 @@ class Listing {
 };
 
 bool Listing::Read(int fd) {
-  if (names_.capacity() > kListingKeepBytes) {
-    // What one huge folder needed is not kept for the rest.
+  // What one huge folder needed is not kept for the rest; its entries take
+  // more than its names.
+  if (names_.capacity() > kListingKeepBytes ||
+      entries_.capacity() * sizeof(Entry) > kListingKeepBytes) {
     names_ = std::string();
     entries_ = std::vector<Entry>();
   }

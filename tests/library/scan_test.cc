@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <climits>
 #include <ctime>
+#include <future>
 #include <tuple>
 
 #include "common/clock.h"
@@ -1293,6 +1294,38 @@ class ScanTest : public QObject {
         QByteArray::fromStdString(testing::ReadFile(index_path)), second_index,
         20000);
     QTRY_VERIFY(indexed.count() > 0);
+  }
+
+  // A pool's threads keep a listing's room for the next folder, not what a
+  // huge one needed: a root of thousands of artists would stay with every
+  // thread that ever listed it, one more at each Refresh.
+  void APoolKeepsNoHugeListingAfterIt() {
+    if (!testing::HeapIsMeasurable()) {
+      QSKIP("the heap is not the C library's here");
+    }
+    // Short names: the entries take the room, not the names.
+    for (int i = 0; i < 4000; ++i) {
+      home_->MakeFile("huge/" + std::to_string(i) + ".x");
+    }
+    home_->MakeFile("small/a.x");
+    const auto settings = std::make_shared<const ScanSettings>(Settings(0));
+    ScanPool pool(1);
+    const auto walk = [&](const char* root) {
+      std::promise<void> done;
+      pool.Walk(
+          home_->Path(root), settings, std::stop_token(), [](ScanBatch) {},
+          [&](RootState) { done.set_value(); });
+      done.get_future().wait();
+    };
+    walk("small");
+    const size_t before = testing::HeapInUse();
+    walk("huge");
+    walk("small");
+    const size_t after = testing::HeapInUse();
+    // The huge folder's entries alone took about 96 KB.
+    QVERIFY2(after < before + (64 << 10),
+             qPrintable(QStringLiteral("%1 bytes kept")
+                            .arg(static_cast<qlonglong>(after - before))));
   }
 
   // Once the records are made, a batch keeps only its track lines, which
