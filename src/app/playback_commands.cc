@@ -14,6 +14,7 @@
 #include "app/commands.h"
 #include "app/contents_view.h"
 #include "common/atomic_file.h"
+#include "common/idle_threads.h"
 #include "common/path.h"
 #include "common/shell.h"
 #include "dialogs/prompter.h"
@@ -39,6 +40,7 @@ PlaybackCommands::PlaybackCommands(Context context, QObject* parent)
   // One at a time, in order: a later play queue is never replaced by an
   // earlier one.
   worker_.setMaxThreadCount(1);
+  worker_.setExpiryTimeout(kIdleThreadMs);
 }
 
 PlaybackCommands::~PlaybackCommands() {

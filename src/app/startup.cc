@@ -3,11 +3,13 @@
 
 #include <malloc.h>
 
+#include <QThreadPool>
 #include <QTimer>
 #include <future>
 
 #include "app/browse_controller.h"
 #include "common/command_line.h"
+#include "common/idle_threads.h"
 #include "dialogs/configuration_dialog.h"
 #include "library/favorites.h"
 #include "library/library_files.h"
@@ -27,6 +29,8 @@ StartupHeapGrowth::StartupHeapGrowth() { mallopt(M_TOP_PAD, kStartupTopPad); }
 StartupHeapGrowth::~StartupHeapGrowth() { mallopt(M_TOP_PAD, kDefaultTopPad); }
 
 std::unique_ptr<MainWindow> StartUp(const StartupOptions& options) {
+  // Qt's own helpers, such as its picture conversions, too.
+  QThreadPool::globalInstance()->setExpiryTimeout(kIdleThreadMs);
   SettingsStore store(options.program_name);
   Settings settings;
   std::string last_browse_folder;

@@ -5,6 +5,8 @@
 #include <QThreadPool>
 #include <mutex>
 
+#include "common/idle_threads.h"
+
 namespace vellumix {
 namespace {
 
@@ -27,6 +29,7 @@ PictureLoader::PictureLoader(int threads, QObject* parent)
       pool_(new QThreadPool) {
   shared_->owner = this;
   pool_->setMaxThreadCount(threads);
+  pool_->setExpiryTimeout(kIdleThreadMs);
 }
 
 PictureLoader::~PictureLoader() {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <algorithm>
 
+#include "common/idle_threads.h"
 #include "common/parallel_parts.h"
 #include "common/path.h"
 
@@ -78,6 +79,7 @@ AlbumDirectoryCache::AlbumDirectoryCache(const AlbumStore* store,
                                          QObject* parent)
     : QObject(parent), store_(store) {
   worker_.setMaxThreadCount(1);
+  worker_.setExpiryTimeout(kIdleThreadMs);
   const auto drop = [this] { Drop(); };
   connect(store, &QAbstractItemModel::rowsInserted, this, drop);
   connect(store, &QAbstractItemModel::rowsRemoved, this, drop);

@@ -13,6 +13,7 @@
 #include <thread>
 #include <utility>
 
+#include "common/idle_threads.h"
 #include "common/text.h"
 #include "library/text_order.h"
 
@@ -306,6 +307,7 @@ void FilterContents(std::vector<ContentsItem>* items, std::string_view word,
 
 TrackSearch::TrackSearch(QObject* parent) : QObject(parent) {
   worker_.setMaxThreadCount(1);
+  worker_.setExpiryTimeout(kIdleThreadMs);
 }
 
 TrackSearch::~TrackSearch() {

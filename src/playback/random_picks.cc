@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/idle_threads.h"
+
 namespace vellumix {
 namespace {
 
@@ -208,6 +210,7 @@ std::vector<ContentsItem> RandomPicks::RandomTracks(
 
 TrackDraw::TrackDraw(QObject* parent) : QObject(parent) {
   worker_.setMaxThreadCount(1);
+  worker_.setExpiryTimeout(kIdleThreadMs);
 }
 
 TrackDraw::~TrackDraw() {
