@@ -241,12 +241,16 @@ void LibraryLoader::OnScanComplete(int generation) {
                 trim->Done();
               });
         }
+        // The tree is planned from the rows' names while their hashes and
+        // look-ups are made.
         SortedAlbums sorted;
-        const int rows = static_cast<int>(albums.size());
-        sorted.plan = {
-            AlbumTreeModel::MakeNodes(PlanAlbumTree(albums, remove_the), rows),
-            remove_the};
-        sorted.rows = AlbumStore::PrepareRows(std::move(albums));
+        sorted.rows = AlbumStore::PrepareRows(
+            std::move(albums), [&](const AlbumStore::PreparedRows& rows) {
+              sorted.plan = {
+                  AlbumTreeModel::MakeNodes(PlanAlbumTree(rows, remove_the),
+                                            static_cast<int>(rows.size())),
+                  remove_the};
+            });
         {
           std::lock_guard lock(inbox_mutex_);
           inbox_sorted_.emplace(generation, std::move(sorted));
@@ -338,13 +342,16 @@ void LibraryLoader::StartIndexWriter(std::future<std::vector<AlbumRef>> order,
         tracks->Prepare();
         std::optional<std::vector<AlbumRef>> records =
             AwaitOrder(&order, either.get_token());
-        // The old index's blocks are freed once the new one is announced.
+        // The old index's blocks are freed once the new one is announced,
+        // and so is the snapshot: letting go of a library's records is a
+        // cache miss each.
         ReplacedFile old_index;
+        std::vector<IndexedAlbum> snapshot;
         bool written = false;
         if (records) {
-          written = WriteTrackIndex(
-              TrackIndexSnapshot(std::move(*records), tracks.get()), path,
-              either.get_token(), &old_index);
+          snapshot = TrackIndexSnapshot(std::move(*records), tracks.get());
+          written = WriteTrackIndex(snapshot, path, either.get_token(),
+                                    &old_index);
         }
         // The scan's track lines are the largest thing a load leaves behind:
         // freed, and their pages given back to the system rather than to a
@@ -355,6 +362,7 @@ void LibraryLoader::StartIndexWriter(std::future<std::vector<AlbumRef>> order,
               this, [this, written] { AnnounceIndex(written); },
               Qt::QueuedConnection);
         }
+        snapshot = std::vector<IndexedAlbum>();
         tracks.reset();
         if (trim) {
           trim->Done();
