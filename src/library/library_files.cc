@@ -590,7 +590,8 @@ bool WriteTrackIndex(const std::vector<IndexedAlbum>& albums,
     part_at[part] = part_at[part - 1] + part_bytes[part - 1];
   }
   RunInParts(albums.size(), [&](size_t part, size_t from, size_t to) {
-    constexpr size_t kBufferBytes = 1 << 16;
+    // Writes to one file take turns: few large ones wait less than many.
+    constexpr size_t kBufferBytes = 1 << 20;
     std::string buffer;
     buffer.reserve(kBufferBytes);
     uint64_t at = part_at[part];
