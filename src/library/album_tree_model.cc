@@ -54,7 +54,7 @@ void AlbumTreeModel::Build(TreeNodes nodes) {
 }
 
 AlbumTreeModel::TreeNodes AlbumTreeModel::MakeNodes(
-    std::vector<TreeArtistNode> artists, int store_rows) {
+    const std::vector<TreeArtistNode>& artists, int store_rows) {
   TreeNodes tree;
   std::vector<Node>& nodes = tree.nodes_;
   const int artist_count = static_cast<int>(artists.size());

@@ -48,7 +48,7 @@ class AlbumTreeModel : public QAbstractItemModel {
     std::string texts_;
   };
   // Any thread.
-  static TreeNodes MakeNodes(std::vector<TreeArtistNode> artists,
+  static TreeNodes MakeNodes(const std::vector<TreeArtistNode>& artists,
                              int store_rows);
 
   explicit AlbumTreeModel(QObject* parent = nullptr);

@@ -242,14 +242,16 @@ void LibraryLoader::OnScanComplete(int generation) {
               });
         }
         // The tree is planned from the rows' names while their hashes and
-        // look-ups are made.
+        // look-ups are made. The plan's texts, a block each, are freed once
+        // the rows are handed on.
         SortedAlbums sorted;
+        std::vector<TreeArtistNode> plan;
         sorted.rows = AlbumStore::PrepareRows(
             std::move(albums), [&](const AlbumStore::PreparedRows& rows) {
-              sorted.plan = {
-                  AlbumTreeModel::MakeNodes(PlanAlbumTree(rows, remove_the),
-                                            static_cast<int>(rows.size())),
-                  remove_the};
+              plan = PlanAlbumTree(rows, remove_the);
+              sorted.plan = {AlbumTreeModel::MakeNodes(
+                                 plan, static_cast<int>(rows.size())),
+                             remove_the};
             });
         {
           std::lock_guard lock(inbox_mutex_);
@@ -350,8 +352,8 @@ void LibraryLoader::StartIndexWriter(std::future<std::vector<AlbumRef>> order,
         bool written = false;
         if (records) {
           snapshot = TrackIndexSnapshot(std::move(*records), tracks.get());
-          written = WriteTrackIndex(snapshot, path, either.get_token(),
-                                    &old_index);
+          written =
+              WriteTrackIndex(snapshot, path, either.get_token(), &old_index);
         }
         // The scan's track lines are the largest thing a load leaves behind:
         // freed, and their pages given back to the system rather than to a
