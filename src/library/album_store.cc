@@ -114,9 +114,23 @@ void AlbumStore::AddSortedRun(std::vector<AlbumEntry> added,
 
 void AlbumStore::SortRuns(std::vector<AlbumEntry>* entries,
                           std::vector<size_t> runs) {
-  MergeRunsInParts(
-      entries, std::move(runs),
-      [](const AlbumEntry& a, const AlbumEntry& b) { return a.key < b.key; });
+  const auto less = [](const AlbumEntry& a, const AlbumEntry& b) {
+    return a.key < b.key;
+  };
+  // A load's last batches leave a few small runs after the large ones:
+  // merged here first, they cost the merge in parts one round, not a round
+  // each. Longer merges go faster in parts.
+  const size_t n = entries->size();
+  while (runs.size() >= 3) {
+    const size_t last = runs.back();
+    const size_t before = runs[runs.size() - 2];
+    if (n - before > n / 4) break;
+    std::inplace_merge(entries->begin() + static_cast<std::ptrdiff_t>(before),
+                       entries->begin() + static_cast<std::ptrdiff_t>(last),
+                       entries->end(), less);
+    runs.pop_back();
+  }
+  MergeRunsInParts(entries, std::move(runs), less);
 }
 
 void AlbumStore::DropKeys(std::vector<AlbumEntry>* entries) {
