@@ -547,15 +547,28 @@ std::vector<AlbumRef> StoreRecords(const AlbumStore& store) {
   return records;
 }
 
+namespace {
+
+size_t IndexedBytes(const IndexedAlbum& album) {
+  if (album.bytes) return *album.bytes;
+  const std::string& folder = album.record->folder_path;
+  return Writable(folder) ? folder.size() + 2 + album.track_lines.size() : 0;
+}
+
+}  // namespace
+
 std::vector<IndexedAlbum> TrackIndexSnapshot(std::vector<AlbumRef> records,
                                              ScannedTracks* tracks) {
   // Each look-up is a few cache misses; a whole library's run in parts.
   tracks->Prepare();
   std::vector<IndexedAlbum> albums(records.size());
+  // The sizes are counted here too, where each record is read already.
   RunInParts(records.size(), [&](size_t, size_t from, size_t to) {
     for (size_t i = from; i < to; ++i) {
-      albums[i].track_lines = tracks->Lines(records[i].get());
-      albums[i].record = std::move(records[i]);
+      IndexedAlbum& album = albums[i];
+      album.track_lines = tracks->Lines(records[i].get());
+      album.record = std::move(records[i]);
+      album.bytes = IndexedBytes(album);
     }
   });
   return albums;
@@ -573,21 +586,16 @@ bool WriteTrackIndex(const std::vector<IndexedAlbum>& albums,
   // Reading a library's folders and lines, which lie all over the heap, is
   // most of the work: the albums are written in parts at once, each part
   // at its place in the file, found from the sizes of the parts before it.
-  std::vector<size_t> part_bytes(kMaxParts, 0);
-  const std::vector<size_t> parts =
-      RunInParts(albums.size(), [&](size_t part, size_t from, size_t to) {
-        size_t bytes = 0;
-        for (size_t i = from; i < to; ++i) {
-          const std::string& folder = albums[i].record->folder_path;
-          if (Writable(folder)) {
-            bytes += folder.size() + 2 + albums[i].track_lines.size();
-          }
-        }
-        part_bytes[part] = bytes;
-      });
-  std::vector<uint64_t> part_at(parts.size(), 0);
-  for (size_t part = 1; part < parts.size(); ++part) {
-    part_at[part] = part_at[part - 1] + part_bytes[part - 1];
+  // The parts are those of RunInParts below.
+  const size_t n = albums.size();
+  const size_t parts = PartCount(n, kRowsPerPart);
+  std::vector<uint64_t> part_at(parts, 0);
+  for (size_t part = 0; part + 1 < parts; ++part) {
+    uint64_t bytes = 0;
+    for (size_t i = n * part / parts; i < n * (part + 1) / parts; ++i) {
+      bytes += IndexedBytes(albums[i]);
+    }
+    part_at[part + 1] = part_at[part] + bytes;
   }
   RunInParts(albums.size(), [&](size_t part, size_t from, size_t to) {
     // Writes to one file take turns: few large ones wait less than many.
@@ -602,8 +610,8 @@ bool WriteTrackIndex(const std::vector<IndexedAlbum>& albums,
     };
     for (size_t i = from; i < to && writer.ok(); ++i) {
       if (stop.stop_requested()) return;
+      if (IndexedBytes(albums[i]) == 0) continue;  // left out
       const std::string& folder = albums[i].record->folder_path;
-      if (!Writable(folder)) continue;
       buffer += folder;
       buffer += "\r\n";
       buffer += albums[i].track_lines;

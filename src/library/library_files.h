@@ -127,6 +127,9 @@ class ScannedTracks {
 struct IndexedAlbum {
   AlbumRef record;
   std::string_view track_lines;  // see ScanBatch::TrackLines
+  // What the album takes in the file, 0 when it is left out; the writer
+  // counts it when this is not given.
+  std::optional<size_t> bytes = std::nullopt;
 };
 
 // The store's albums in row order with their lines, which stay valid while
