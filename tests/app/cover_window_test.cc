@@ -47,12 +47,8 @@ class CoverWindowTest : public QObject, public testing::WindowFixture {
   void cleanup() { TearDown(); }
 
   void ACoverNeverTakesTheKeyboardFromTheTree() {
-    Start();
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), window_.get(),
-                              kWaitMs);
+    QVERIFY2(StartOnTheFirstAlbum(), Keyboard());
     AlbumTreeView* tree = window_->album_tree();
-    SelectAlbum("Band - One");
-    tree->setFocus();
     QVERIFY(WaitForCover() != nullptr);
     QVERIFY2(KeyboardStaysWith(tree), Keyboard());
     // Where a real key goes: to the focus window's focus.
@@ -84,11 +80,7 @@ class CoverWindowTest : public QObject, public testing::WindowFixture {
   }
 
   void ACoverDroppedInTheWindowStaysWhereItWasDropped() {
-    Start();
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), window_.get(),
-                              kWaitMs);
-    SelectAlbum("Band - One");
-    window_->album_tree()->setFocus();
+    QVERIFY2(StartOnTheFirstAlbum(), Keyboard());
     QPointer<CoverWidget> cover = WaitForCover();
     const QPoint dropped = cover->mapToGlobal(QPoint(0, 0)) - QPoint(60, 50);
     Drag(cover, dropped + QPoint(10, 10));
@@ -107,12 +99,7 @@ class CoverWindowTest : public QObject, public testing::WindowFixture {
   }
 
   void ACoverDraggedOutIsAWindowUntilARightClick() {
-    Start();
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), window_.get(),
-                              kWaitMs);
-    AlbumTreeView* tree = window_->album_tree();
-    SelectAlbum("Band - One");
-    tree->setFocus();
+    QVERIFY2(StartOnTheFirstAlbum(), Keyboard());
     QPointer<CoverWidget> cover = WaitForCover();
     // Above and left of the window, still on the screen.
     const QPoint out = window_->mapToGlobal(QPoint(-20, -20));
@@ -182,6 +169,20 @@ class CoverWindowTest : public QObject, public testing::WindowFixture {
                      QPointF(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(cover, &move);
     QTest::mouseRelease(cover, Qt::LeftButton, {}, cover->mapFromGlobal(to));
+  }
+
+  // Starts with the window active and the keyboard in the tree, on the
+  // first album; false when the window never becomes active.
+  bool StartOnTheFirstAlbum() {
+    Start();
+    if (!QTest::qWaitFor(
+            [&] { return QApplication::activeWindow() == window_.get(); },
+            kWaitMs)) {
+      return false;
+    }
+    SelectAlbum("Band - One");
+    window_->album_tree()->setFocus();
+    return true;
   }
 
   bool KeyboardStaysWith(QWidget* pane) const {
