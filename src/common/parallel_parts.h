@@ -42,16 +42,23 @@ inline size_t PartCount(size_t n, size_t per_part) {
       kMaxParts);
 }
 
-// Runs `part(i, from, to)` for the i-th part of [0, n), up to kMaxParts at
-// once, the first on the calling thread; fewer than a few thousand rows stay
-// in one part. Returns where the parts begin.
-template <typename Part>
-std::vector<size_t> RunInParts(size_t n, const Part& part) {
+// Where the parts of RunInParts over [0, n) begin: up to kMaxParts, fewer
+// than a few thousand rows in one part.
+inline std::vector<size_t> PartStarts(size_t n) {
   const size_t parts = PartCount(n, kRowsPerPart);
   std::vector<size_t> starts;
   for (size_t i = 0; i < parts; ++i) starts.push_back(n * i / parts);
-  RunTasks(parts,
-           [&](size_t i) { part(i, n * i / parts, n * (i + 1) / parts); });
+  return starts;
+}
+
+// Runs `part(i, from, to)` for the i-th part of [0, n) of PartStarts, all
+// at once, the first on the calling thread. Returns where the parts begin.
+template <typename Part>
+std::vector<size_t> RunInParts(size_t n, const Part& part) {
+  std::vector<size_t> starts = PartStarts(n);
+  RunTasks(starts.size(), [&](size_t i) {
+    part(i, starts[i], i + 1 < starts.size() ? starts[i + 1] : n);
+  });
   return starts;
 }
 

@@ -587,12 +587,11 @@ bool WriteTrackIndex(const std::vector<IndexedAlbum>& albums,
   // most of the work: the albums are written in parts at once, each part
   // at its place in the file, found from the sizes of the parts before it.
   // The parts are those of RunInParts below.
-  const size_t n = albums.size();
-  const size_t parts = PartCount(n, kRowsPerPart);
-  std::vector<uint64_t> part_at(parts, 0);
-  for (size_t part = 0; part + 1 < parts; ++part) {
+  const std::vector<size_t> starts = PartStarts(albums.size());
+  std::vector<uint64_t> part_at(starts.size(), 0);
+  for (size_t part = 0; part + 1 < starts.size(); ++part) {
     uint64_t bytes = 0;
-    for (size_t i = n * part / parts; i < n * (part + 1) / parts; ++i) {
+    for (size_t i = starts[part]; i < starts[part + 1]; ++i) {
       bytes += IndexedBytes(albums[i]);
     }
     part_at[part + 1] = part_at[part] + bytes;
